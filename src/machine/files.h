@@ -1,0 +1,38 @@
+#pragma once
+// DOS file access as the game uses it: files opened by a bare name, matched without regard
+// to letter case, read only. Names are looked up in the current directory first, then in
+// the data folders the machine was given.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace hexavarion {
+
+class FileLookup {
+ public:
+  explicit FileLookup(std::vector<std::filesystem::path> folders) : folders_(std::move(folders)) {}
+  // The path of the file named `name` in the first folder that holds it, case ignored.
+  // A name with a directory part or a drive is never looked up: asset names are bare.
+  std::optional<std::filesystem::path> Find(std::string_view name) const;
+
+ private:
+  std::vector<std::filesystem::path> folders_;
+};
+
+// An open file: its bytes, read whole when it was opened (the game's files are small).
+class DosFile {
+ public:
+  explicit DosFile(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  uint32_t Size() const { return static_cast<uint32_t>(bytes_.size()); }
+  // Copies up to out.size() bytes from `position`; gives the number copied (0 past the end).
+  size_t ReadAt(uint32_t position, std::span<uint8_t> out) const;
+  std::span<const uint8_t> Bytes() const { return bytes_; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+}  // namespace hexavarion

@@ -1,0 +1,8 @@
+// Placeholder until the match lands.
+#include "match/match.h"
+
+namespace hexavarion {
+
+void PlayMatch(Program&) {}
+
+}  // namespace hexavarion

@@ -1,0 +1,9 @@
+#pragma once
+#include "shell/program.h"
+
+namespace hexavarion {
+
+// Four credits screens over the title picture, each faded three times, each ended by a key.
+void ShowCredits(Program& p);
+
+}  // namespace hexavarion
