@@ -1,0 +1,100 @@
+#include "pegs.hpp"
+
+#include <array>
+#include <cmath>
+
+namespace hexavarion::tools {
+namespace {
+
+constexpr double kCentreX = 5.5;
+constexpr double kCentreY = 6.5;
+constexpr double kRadiusX = 5.0;
+constexpr double kRadiusY = 4.4;
+
+constexpr std::array<Rgb, 8> kPegColours{{
+    {60, 6, 6},    // red
+    {63, 32, 2},   // orange
+    {62, 57, 6},   // yellow
+    {8, 48, 10},   // green
+    {6, 50, 56},   // cyan
+    {10, 18, 63},  // blue
+    {50, 8, 54},   // magenta
+    {54, 54, 56},  // white
+}};
+
+enum CoverShade { kFrameLight, kFrameDark, kLidLight, kLid, kLidDark, kMark };
+
+}  // namespace
+
+bool InPeg(int column, int row) {
+  const double u = (column - kCentreX) / kRadiusX;
+  const double v = (row - kCentreY) / kRadiusY;
+  return u * u + v * v <= 1.0;
+}
+
+void SetPegRamps(Palette& palette) {
+  for (int c = 0; c < 8; ++c) {
+    const Rgb base = kPegColours[c];
+    const int first = kPegRampFirst + kPegRampLength * c;
+    for (int k = 0; k <= 5; ++k) palette[first + k] = Mix({0, 0, 0}, base, 0.22 + 0.78 * k / 5.0);
+    palette[first + 6] = Mix(base, {63, 63, 63}, 0.45);
+    palette[first + 7] = Mix(base, {63, 63, 63}, 0.85);
+  }
+}
+
+void DrawPeg(Canvas& canvas, int x, int y, int colour) {
+  const int first = kPegRampFirst + kPegRampLength * (colour - 1);
+  for (int row = 0; row < 13; ++row) {
+    for (int column = 0; column < 12; ++column) {
+      if (!InPeg(column, row)) continue;
+      const double u = (column - kCentreX) / kRadiusX;
+      const double v = (row - kCentreY) / kRadiusY;
+      const double w = std::sqrt(std::max(0.0, 1.0 - u * u - v * v));
+      // Light from the upper left and a little in front.
+      const double diffuse = std::max(0.0, -0.5 * u - 0.55 * v + 0.67 * w);
+      const double highlight = std::hypot(u + 0.38, v + 0.42);
+      int k = static_cast<int>(std::lround(5.0 * std::min(1.0, 0.15 + 0.95 * diffuse)));
+      if (highlight < 0.42) k = 6;
+      if (highlight < 0.2) k = 7;
+      canvas.Plot(x + column, y + row, static_cast<uint8_t>(first + k));
+    }
+  }
+}
+
+void SetCoverColours(Palette& palette) {
+  palette[kCoverFirst + kFrameLight] = {44, 46, 50};
+  palette[kCoverFirst + kFrameDark] = {22, 24, 28};
+  palette[kCoverFirst + kLidLight] = {60, 50, 26};
+  palette[kCoverFirst + kLid] = {50, 36, 12};
+  palette[kCoverFirst + kLidDark] = {30, 19, 5};
+  palette[kCoverFirst + kMark] = {12, 6, 2};
+}
+
+void DrawCover(Canvas& canvas, int x, int y) {
+  auto plot = [&](int column, int row, CoverShade shade) {
+    canvas.Plot(x + column, y + row, static_cast<uint8_t>(kCoverFirst + shade));
+  };
+  for (int column = 0; column <= 9; ++column) {
+    plot(column, 0, kFrameLight);
+    plot(column, 1, kFrameDark);
+  }
+  for (int row = 0; row <= 11; ++row) {
+    plot(8, row, kFrameLight);
+    plot(9, row, kFrameDark);
+  }
+  for (int row = 2; row <= 11; ++row) {
+    for (int column = 0; column <= 6; ++column) {
+      const bool lit_edge = row == 2 || column == 0;
+      const bool dark_edge = row == 11 || column == 6;
+      plot(column, row, lit_edge ? kLidLight : dark_edge ? kLidDark : kLid);
+    }
+  }
+  constexpr std::array<const char*, 6> kMarkRows{"##.", "..#", ".#.", ".#.", "...", ".#."};
+  for (int row = 0; row < 6; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      if (kMarkRows[row][column] == '#') plot(2 + column, 4 + row, kMark);
+    }
+  }
+}
+
+}  // namespace hexavarion::tools
