@@ -1,0 +1,30 @@
+# Installs the Debian packages named as arguments that are not installed yet, through
+# apt-get (with sudo when not root). Sourced by play.sh and test.sh.
+ensure_packages() {
+  local missing=()
+  local package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$package")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+  fi
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# What building and running the game needs: the compiler and CMake, SDL, the console font
+# the build turns into the VGA font, and espeak-ng and sox for the spoken score.
+HEXAVARION_BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev console-data espeak-ng sox)
+
+# What the tests need besides: GoogleTest, and for the smoke test of the real window an X
+# server without a screen, a way to find the window and move the pointer (xdotool), a
+# screenshot (xwd), a way to read it (ImageMagick) and python3 to send the close request.
+HEXAVARION_TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps imagemagick python3)
