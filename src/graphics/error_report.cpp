@@ -1,10 +1,79 @@
-// Placeholder body until the error report lands.
+// The run-time error report: the message on the screen, a key, back to the text screen, end.
 #include "graphics/error_report.h"
 
-namespace hexavarion {
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+#include <string_view>
 
-void ReportError(Program& p, RuntimeError error, std::source_location) {
-  p.machine.Terminate(static_cast<int>(error));
+#include "graphics/screen.h"
+
+namespace hexavarion {
+namespace {
+
+struct ErrorText {
+  RuntimeError error;
+  std::string_view message;
+};
+
+constexpr std::array kErrorTexts = {
+    ErrorText{RuntimeError::IllegalFunctionCall, "Illegal function call"},
+    ErrorText{RuntimeError::FileNotFound, "File not found"},
+    ErrorText{RuntimeError::BadFileMode, "Bad file mode"},
+    ErrorText{RuntimeError::InputPastEndOfFile, "Input past end of file"},
+};
+
+constexpr std::string_view kModuleName = "HEXAVARION";
+
+constexpr std::string_view MessageOf(RuntimeError error) {
+  for (const ErrorText& entry : kErrorTexts) {
+    if (entry.error == error) return entry.message;
+  }
+  return "Unprintable error";
+}
+
+// The place of the failure as a segment:offset of the program: the segment from the source
+// file (its name only, so every build gives the same), the offset from the line within it.
+std::string AddressOf(const std::source_location& where) {
+  std::string_view file = where.file_name();
+  file.remove_prefix(std::min(file.size(), file.find_last_of("/\\") + 1));
+  uint32_t hash = 2166136261u;  // FNV-1a
+  auto mix = [&hash](uint8_t byte) { hash = (hash ^ byte) * 16777619u; };
+  for (const char c : file) mix(static_cast<uint8_t>(c));
+  const auto segment = static_cast<uint16_t>(hash ^ (hash >> 16));
+  for (int shift = 0; shift < 32; shift += 8) mix(static_cast<uint8_t>(where.line() >> shift));
+  const auto offset = static_cast<uint16_t>(hash ^ (hash >> 16));
+  std::array<char, 10> text{};
+  std::snprintf(text.data(), text.size(), "%04X:%04X", segment, offset);
+  return text.data();
+}
+
+void WaitForKey(Program& p) {
+  // Each poll is a keyboard service call with its cost, so the close button still ends the
+  // wait at the machine's next service point.
+  while (!p.machine.ReadKeyboard()) {
+  }
+}
+
+}  // namespace
+
+void ReportError(Program& p, RuntimeError error, std::source_location where) {
+  const std::string line = std::string(MessageOf(error)) + " in module " + std::string(kModuleName) +
+                           " at address " + AddressOf(where);
+  constexpr std::string_view kPrompt = "Hit any key to return to system";
+  PrintText(p, "", LineBreak::Yes);
+  PrintText(p, line, LineBreak::Yes);
+  PrintText(p, kPrompt, LineBreak::No);
+  p.machine.FlushKeyboard();
+  WaitForKey(p);
+  // Back to the 80-column text screen the program started on; the step through mode 2 gives
+  // the text mode its 80 columns.
+  if (p.machine.Video().Mode() != DisplayMode::Text) {
+    SetScreenMode(p, 2);
+    SetScreenMode(p, 0);
+  }
+  p.machine.Terminate(static_cast<int>(error), "\n" + line + "\n" + std::string(kPrompt));
 }
 
 }  // namespace hexavarion

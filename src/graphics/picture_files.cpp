@@ -1,9 +1,157 @@
-// Placeholder bodies until the picture file readers land.
+// Palette files, read as text records straight into the DAC, and screen image files, loaded
+// straight into the graphics memory.
 #include "graphics/picture_files.h"
 
-namespace hexavarion {
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
 
-void LoadPalette(Program&, std::string_view) {}
-void LoadImage(Program&, std::string_view) {}
+#include "graphics/error_report.h"
+
+namespace hexavarion {
+namespace {
+
+constexpr uint8_t kCarriageReturn = 0x0D;
+constexpr uint8_t kLineFeed = 0x0A;
+constexpr uint8_t kEndOfText = 0x1A;  // DOS's end-of-file mark in text files
+constexpr int kEnd = -1;              // no character left
+
+constexpr uint16_t kDacWriteIndex = 0x3C8;
+constexpr uint16_t kDacData = 0x3C9;
+constexpr int kPaletteEntries = 256;
+
+constexpr size_t kImageHeaderBytes = 7;  // marker FDh, segment, offset, length L
+
+// Reads a text file record by record as the game's sequential input does. A record ends at a
+// carriage return (a line feed right after it belongs to it) or at a comma.
+class RecordReader {
+ public:
+  explicit RecordReader(std::span<const uint8_t> bytes)
+      : text_(bytes.first(static_cast<size_t>(std::ranges::find(bytes, kEndOfText) - bytes.begin()))) {}
+
+  // The next record into `record`; false when the text ended before it began.
+  bool Next(std::string& record) {
+    record.clear();
+    int c = Get();
+    while (c == ' ' || c == '\t') c = Get();
+    if (c == kEnd) return false;
+    if (c == '"') {
+      for (c = Get(); c != kEnd && c != '"'; c = Get()) record += static_cast<char>(c);
+      // Whatever follows the closing quote up to the record's end is not part of it.
+      if (c == '"') c = Get();
+      while (c != kEnd && c != ',' && c != kCarriageReturn) c = Get();
+    } else {
+      for (; c != kEnd && c != ',' && c != kCarriageReturn; c = Get()) record += static_cast<char>(c);
+      record.erase(record.find_last_not_of(' ') + 1);
+    }
+    if (c == kCarriageReturn) TakeLineFeed();
+    return true;
+  }
+
+  size_t Consumed() const { return position_; }
+
+ private:
+  void SkipZeros() {
+    while (position_ < text_.size() && text_[position_] == 0) ++position_;
+  }
+
+  // The next character that counts: zero bytes are dropped, and so is a line feed that does
+  // not follow a record's carriage return, together with a carriage return right after it.
+  int Get() {
+    for (;;) {
+      SkipZeros();
+      if (position_ >= text_.size()) return kEnd;
+      const uint8_t byte = text_[position_++];
+      if (byte != kLineFeed) return byte;
+      SkipZeros();
+      if (position_ < text_.size() && text_[position_] == kCarriageReturn) ++position_;
+    }
+  }
+
+  void TakeLineFeed() {
+    SkipZeros();
+    if (position_ < text_.size() && text_[position_] == kLineFeed) ++position_;
+  }
+
+  std::span<const uint8_t> text_;
+  size_t position_ = 0;
+};
+
+// Characters `first` (from 1) to `last` of the record; shorter or empty where the record ends.
+std::string_view Field(std::string_view record, size_t first, size_t last) {
+  if (first > record.size()) return {};
+  return record.substr(first - 1, last - first + 1);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The field as a number: blanks, tabs and line ends inside are ignored; a sign, digits and a
+// fractional part are read as far as they go; the result is rounded down; no digits give 0.
+int32_t FieldValue(std::string_view field) {
+  std::string number;
+  for (const char c : field) {
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') number += c;
+  }
+  size_t i = 0;
+  const bool negative = i < number.size() && number[i] == '-';
+  if (i < number.size() && (number[i] == '-' || number[i] == '+')) ++i;
+  int64_t whole = 0;
+  for (; i < number.size() && IsDigit(number[i]); ++i) whole = 10 * whole + (number[i] - '0');
+  bool fraction = false;
+  if (i < number.size() && number[i] == '.') {
+    for (++i; i < number.size() && IsDigit(number[i]); ++i) fraction = fraction || number[i] != '0';
+  }
+  if (!negative) return static_cast<int32_t>(whole);
+  return static_cast<int32_t>(fraction ? -whole - 1 : -whole);
+}
+
+}  // namespace
+
+void LoadPalette(Program& p, std::string_view name) {
+  const std::optional<DosFile> file = p.machine.OpenFile(name);
+  if (!file) ReportError(p, RuntimeError::FileNotFound);
+  RecordReader reader(file->Bytes());
+  std::string record;
+  for (int index = 0; index < kPaletteEntries; ++index) {
+    const size_t before = reader.Consumed();
+    const bool read = reader.Next(record);
+    p.machine.ChargeFileRead(reader.Consumed() - before);
+    if (!read) ReportError(p, RuntimeError::InputPastEndOfFile);
+    const int32_t red = FieldValue(Field(record, 1, 3));
+    const int32_t green = FieldValue(Field(record, 4, 6));
+    const int32_t blue = FieldValue(Field(record, 8, 10));
+    // Each entry goes to the DAC as soon as its record is read, the low byte of each value;
+    // the DAC itself keeps six bits of it.
+    p.machine.Out8(kDacWriteIndex, static_cast<uint8_t>(index));
+    p.machine.Out8(kDacData, static_cast<uint8_t>(red));
+    p.machine.Out8(kDacData, static_cast<uint8_t>(green));
+    p.machine.Out8(kDacData, static_cast<uint8_t>(blue));
+  }
+}
+
+void LoadImage(Program& p, std::string_view name) {
+  const std::optional<DosFile> file = p.machine.OpenFile(name);
+  if (!file) ReportError(p, RuntimeError::FileNotFound);
+  const std::span<const uint8_t> bytes = file->Bytes();
+  if (bytes.size() < kImageHeaderBytes) {
+    p.machine.ChargeFileRead(bytes.size());
+    ReportError(p, RuntimeError::BadFileMode);
+  }
+  // The marker, segment and offset (bytes 0 to 4) are not used; bytes 5 and 6 hold L.
+  const size_t length = bytes[5] | (size_t{bytes[6]} << 8);
+  const std::span<const uint8_t> data = bytes.subspan(kImageHeaderBytes);
+  const size_t present = std::min(length, data.size());
+  p.machine.ChargeFileRead(kImageHeaderBytes + present);
+  // Data byte k goes to screen byte k + 1, the original's behaviour, kept on purpose: the
+  // picture shows one pixel to the right. With L = 65535 the last byte would fall past the
+  // 64 KiB window; it has no place there and is not stored.
+  const auto screen = p.machine.Screen();
+  const size_t stored = std::min(present, screen.size() - 1);
+  std::copy_n(data.begin(), stored, screen.begin() + 1);
+  p.machine.Charge(Work::ScreenByte, stored);
+  if (data.size() < length) ReportError(p, RuntimeError::BadFileMode);
+}
 
 }  // namespace hexavarion

@@ -1,22 +1,66 @@
-// Placeholder bodies until the screen services land.
+// Display modes, clearing, boxes and single pixels of the 320 x 200 screen.
 #include "graphics/screen.h"
 
-namespace hexavarion {
+#include <algorithm>
 
-void SetScreenMode(Program& p, int16_t mode) { p.machine.SetDisplayMode(static_cast<DisplayMode>(mode)); }
-void ClearScreen(Program&) {}
-void FillBox(Program&, int16_t, int16_t, int16_t, int16_t, int16_t) {}
-void PlotPixel(Program&, int16_t, int16_t, int16_t) {}
-int16_t ReadPixel(Program&, int16_t, int16_t) { return -1; }
-void CaptureSprite(Program&, int16_t, int16_t, int16_t, int16_t, std::span<int16_t>) {}
-void XorSprite(Program&, int16_t, int16_t, std::span<const int16_t>) {}
-void SetPaletteEntry(Program&, int16_t, int32_t) {}
-void SetPal(Program&, int16_t, int16_t, int16_t, int16_t) {}
-void LocateText(Program&, std::optional<int16_t>, std::optional<int16_t>) {}
-void SetTextColour(Program&, int16_t) {}
-void PrintText(Program&, std::string_view, LineBreak) {}
-std::string ReadKey(Program&) { return {}; }
-void SeedRandom(Program&, double) {}
-float NextRandom(Program&) { return 0; }
+#include "graphics/display_checks.h"
+#include "graphics/error_report.h"
+#include "graphics/screen_geometry.h"
+#include "graphics/text_page.h"
+
+namespace hexavarion {
+void SetScreenMode(Program& p, int16_t mode) {
+  if (mode != 13 && mode != 2 && mode != 0) ReportError(p, RuntimeError::IllegalFunctionCall);
+  const auto wanted = static_cast<DisplayMode>(mode);
+  if (p.machine.Video().Mode() == wanted) return;
+  p.machine.SetDisplayMode(wanted);
+  // The switch clears the screen, so the cursor starts again at the top left.
+  p.screen.row = 1;
+  p.screen.column = 1;
+  if (wanted == DisplayMode::Graphics320x200) p.screen.text_colour = 15;
+}
+
+void ClearScreen(Program& p) {
+  p.screen.row = 1;
+  p.screen.column = 1;
+  if (p.machine.Video().Mode() != DisplayMode::Graphics320x200) {
+    ClearTextPage(p);
+    return;
+  }
+  // Only the shown pixels: bytes 64000 and up keep what they hold.
+  std::ranges::fill(p.machine.Screen().first(kScreenPixels), uint8_t{0});
+  p.machine.Charge(Work::ScreenByte, kScreenPixels);
+}
+
+void FillBox(Program& p, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
+  RequireGraphicsMode(p);
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  if (x2 < 0 || x1 >= kScreenWidth || y2 < 0 || y1 >= kScreenHeight) return;
+  x1 = std::max<int16_t>(x1, 0);
+  y1 = std::max<int16_t>(y1, 0);
+  x2 = std::min<int16_t>(x2, kScreenWidth - 1);
+  y2 = std::min<int16_t>(y2, kScreenHeight - 1);
+  const auto screen = p.machine.Screen();
+  const auto width = static_cast<size_t>(x2 - x1 + 1);
+  for (int16_t y = y1; y <= y2; ++y) {
+    std::fill_n(screen.begin() + static_cast<std::ptrdiff_t>(PixelOffset(x1, y)), width, static_cast<uint8_t>(colour));
+  }
+  p.machine.Charge(Work::ScreenByte, width * static_cast<size_t>(y2 - y1 + 1));
+}
+
+void PlotPixel(Program& p, int16_t x, int16_t y, int16_t colour) {
+  RequireGraphicsMode(p);
+  p.machine.Charge(Work::PixelAccess);
+  if (!OnScreen(x, y)) return;
+  p.machine.Screen()[PixelOffset(x, y)] = static_cast<uint8_t>(colour);
+}
+
+int16_t ReadPixel(Program& p, int16_t x, int16_t y) {
+  RequireGraphicsMode(p);
+  p.machine.Charge(Work::PixelAccess);
+  if (!OnScreen(x, y)) return -1;
+  return p.machine.Screen()[PixelOffset(x, y)];
+}
 
 }  // namespace hexavarion

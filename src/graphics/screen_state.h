@@ -9,7 +9,7 @@ struct ScreenState {
   int16_t row = 1;          // text cursor, counted from 1
   int16_t column = 1;
   int16_t text_colour = 15;
-  uint32_t random_seed = 0;  // the generator's 24-bit state
+  uint32_t random_state = 0;  // the generator's 24-bit state
 };
 
 }  // namespace hexavarion

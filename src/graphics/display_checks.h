@@ -1,0 +1,15 @@
+#pragma once
+// Checks shared by the screen services.
+#include "graphics/error_report.h"
+#include "shell/program.h"
+
+namespace hexavarion {
+
+// The graphics statements have no meaning on the text screen: there they are an
+// "Illegal function call".
+inline void RequireGraphicsMode(Program& p,
+                                std::source_location where = std::source_location::current()) {
+  if (p.machine.Video().Mode() == DisplayMode::Text) ReportError(p, RuntimeError::IllegalFunctionCall, where);
+}
+
+}  // namespace hexavarion
