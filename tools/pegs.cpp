@@ -12,9 +12,9 @@ constexpr double kRadiusX = 5.0;
 constexpr double kRadiusY = 4.4;
 
 constexpr std::array<Rgb, 8> kPegColours{{
-    {60, 6, 6},    // red
-    {63, 32, 2},   // orange
-    {62, 57, 6},   // yellow
+    {60, 3, 4},    // red
+    {63, 30, 0},   // orange
+    {60, 60, 4},   // yellow
     {8, 48, 10},   // green
     {6, 50, 56},   // cyan
     {10, 18, 63},  // blue
