@@ -48,6 +48,11 @@ ScriptHost& ScriptHost::Close(EmuTime at) {
 
 ScriptHost& ScriptHost::At(EmuTime at, Action action) { return Add(at, std::move(action)); }
 
+ScriptHost& ScriptHost::EverySync(Action action) {
+  every_sync_.push_back(std::move(action));
+  return *this;
+}
+
 void ScriptHost::Sync(Machine& machine) {
   now_ = machine.Now();
   while (next_event_ < events_.size() && events_[next_event_].at <= now_) {
@@ -56,6 +61,7 @@ void ScriptHost::Sync(Machine& machine) {
     ++next_event_;
     action(machine);
   }
+  for (const Action& action : every_sync_) action(machine);
   if (now_ >= options_.time_limit) {
     timed_out_ = true;
     machine.HostPowerOff();

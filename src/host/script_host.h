@@ -54,6 +54,9 @@ class ScriptHost : public Host {
   ScriptHost& TypeText(EmuTime at, std::string_view text);  // one key a millisecond
   ScriptHost& Close(EmuTime at);
   ScriptHost& At(EmuTime at, Action action);  // a probe or any other action on the machine
+  // An action run at every service point after the timeline's events, for scripts that
+  // react to what the program does (wait for a pick, then release the button).
+  ScriptHost& EverySync(Action action);
 
   bool TimedOut() const { return timed_out_; }
   uint64_t FramesPresented() const { return frames_presented_; }
@@ -82,6 +85,7 @@ class ScriptHost : public Host {
 
   Options options_;
   std::vector<Event> events_;  // kept sorted by (at, order)
+  std::vector<Action> every_sync_;
   size_t next_event_ = 0;
   uint64_t added_ = 0;
   bool timed_out_ = false;
