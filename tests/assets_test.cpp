@@ -176,7 +176,7 @@ void Xor(Screen& screen, int x, int y, const Sprite& sprite) {
   }
 }
 
-class BoardTest : public ::testing::Test {
+class BoardPictureTest : public ::testing::Test {
  protected:
   Palette palette_ = ReadPalette("board.pal");
   Screen board_{"board.bsv"};
@@ -207,7 +207,7 @@ Rgb Tint(const Sprite& peg, const Palette& palette) {
   return {63 * r / strongest, 63 * g / strongest, 63 * b / strongest};
 }
 
-TEST_F(BoardTest, PaletteBarHoldsEightDifferentPegsOnBlack) {
+TEST_F(BoardPictureTest, PaletteBarHoldsEightDifferentPegsOnBlack) {
   std::array<Rgb, 9> tint{};
   for (int colour = 1; colour <= 8; ++colour) {
     SCOPED_TRACE("colour " + std::to_string(colour));
@@ -228,7 +228,7 @@ TEST_F(BoardTest, PaletteBarHoldsEightDifferentPegsOnBlack) {
   }
 }
 
-TEST_F(BoardTest, CoverIsDrawnAndItsColumnPastTheEdgeIsEmpty) {
+TEST_F(BoardPictureTest, CoverIsDrawnAndItsColumnPastTheEdgeIsEmpty) {
   int drawn = 0;
   for (int row = 0; row < 12; ++row) {
     for (int column = 0; column < 10; ++column) drawn += cover_.At(column, row) != 0;
@@ -239,7 +239,7 @@ TEST_F(BoardTest, CoverIsDrawnAndItsColumnPastTheEdgeIsEmpty) {
 
 // Pegs and covers are drawn by exclusive or: under every pixel a sprite sets, the board must
 // be 0 for the sprite to show in its own colours.
-TEST_F(BoardTest, SlotsAreEmptyUnderEverySprite) {
+TEST_F(BoardPictureTest, SlotsAreEmptyUnderEverySprite) {
   for (int row = 0; row <= 9; ++row) {
     for (int position = 1; position <= 4; ++position) {
       for (int colour = row == 0 ? 0 : 1; colour <= (row == 0 ? 0 : 8); ++colour) {
@@ -259,7 +259,7 @@ TEST_F(BoardTest, SlotsAreEmptyUnderEverySprite) {
 // The end of a match: covers in row 0, the game's boxes of colour 0 inside them, then the
 // code by exclusive or in row 9, each peg 3 pixels left of its cover: every colour must show
 // exactly, not mixed with what is left of the cover.
-TEST_F(BoardTest, RevealedCodeShowsExactly) {
+TEST_F(BoardPictureTest, RevealedCodeShowsExactly) {
   for (int colour = 1; colour <= 8; ++colour) {
     Screen screen = board_;
     for (int position = 1; position <= 4; ++position) {
@@ -279,7 +279,7 @@ TEST_F(BoardTest, RevealedCodeShowsExactly) {
   }
 }
 
-TEST_F(BoardTest, PinsAndTheGamesEntriesAreLeftToTheGame) {
+TEST_F(BoardPictureTest, PinsAndTheGamesEntriesAreLeftToTheGame) {
   for (int turn = 1; turn <= 8; ++turn) {
     for (int x : {143, 150}) {
       for (int y : {kPinUpperY[static_cast<std::size_t>(turn - 1)], kPinUpperY[static_cast<std::size_t>(turn - 1)] + 7}) {

@@ -156,13 +156,11 @@ void CentredLabel(Canvas& canvas, const Box& across, int y, std::string_view tex
 // The heading: the game's name in double-size letters, each row of the glyphs a shade
 // further from pale gold to orange.
 void Heading(Canvas& canvas, int x, int y, std::string_view text) {
-  for (int row = 0; row < kGlyphHeight; ++row) {
-    Canvas glyphs;
-    DrawText(glyphs, 0, 0, text, 1, 2);
-    for (int dy = 0; dy < 2; ++dy) {
-      for (int gx = 0; gx < TextWidth(text, 2); ++gx) {
-        if (glyphs.At(gx, row * 2 + dy) != 0) canvas.Plot(x + gx, y + row * 2 + dy, static_cast<uint8_t>(kHeadingFirst + row));
-      }
+  Canvas glyphs;
+  DrawText(glyphs, 0, 0, text, 1, 2);
+  for (int gy = 0; gy < kGlyphHeight * 2; ++gy) {
+    for (int gx = 0; gx < TextWidth(text, 2); ++gx) {
+      if (glyphs.At(gx, gy) != 0) canvas.Plot(x + gx, y + gy, static_cast<uint8_t>(kHeadingFirst + gy / 2));
     }
   }
 }
