@@ -47,6 +47,10 @@ class Machine {
   uint8_t In8(uint16_t port);
   void Out8(uint16_t port, uint8_t value);
 
+  // Puts a device on the bus at ports first..last in place of what decoded them; tests use it
+  // for probes and stand-in cards. The device must outlive the machine.
+  void MapDevice(uint16_t first, uint16_t last, IoDevice& device) { bus_.Map(first, last, device); }
+
   // Software interrupt 33h, the mouse driver.
   void Int33(MouseRegisters& regs);
 
