@@ -27,9 +27,9 @@ struct StrokeHit {
   double height = 0.0;
 };
 
-// Large letters of the given cap height, strokes of the given thickness, left edge at x and
-// top at y. For every pixel within reach of a stroke, shade(x, y, hit) decides its colour.
-// Letters: A E H I N O R V X and blank. Returns the width drawn.
+// Large letters (A E H I N O R V X and blank) of the given cap height and stroke thickness,
+// left edge at x and top at y. For every pixel within reach pixels of a stroke,
+// shade(x, y, hit) decides its colour, so one call can draw a glow, another a shadow.
 int StrokeTextWidth(std::string_view text, double cap_height, double thickness);
 void DrawStrokeText(std::string_view text, double x, double y, double cap_height, double thickness, double reach,
                     const std::function<void(int, int, StrokeHit)>& shade);
