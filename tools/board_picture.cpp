@@ -56,6 +56,7 @@ void SetPalette(Palette& palette) {
   palette[kWrongPlacePin] = {60, 60, 63};
   palette[kRecolouredFrom] = {63, 63, 63};
   palette[kRecolouredTo] = {2, 0, 20};
+  palette[kMessage] = {0, 0, 0};  // the closing message starts black and is faded in
   SetPegRamps(palette);
   SetCoverColours(palette);
 }
