@@ -1,19 +1,25 @@
 // Builds the real host and the machine, runs the game, and hands its end to the shell.
 #include <iostream>
 
+#include "host/data_folders.h"
 #include "host/sdl_host.h"
 #include "shell/startup.h"
 
 int main() {
   using namespace hexavarion;
   std::string error;
-  std::optional<SdlHost> host = SdlHost::Open(error);
+  std::unique_ptr<SdlHost> host = SdlHost::Open(error);
   if (!host) {
     std::cerr << "hexavarion: " << error << '\n';
     return 1;
   }
-  Machine machine(*host, MachineOptions{});
-  const ProgramResult result = RunHexavarion(machine);
+  ProgramResult result;
+  {
+    Machine machine(*host, MachineOptions{.mouse_installed = true, .file_folders = DataFolders(ExecutableFolder())});
+    result = RunHexavarion(machine);
+  }
+  // The window closes before the text screen's last words appear in the terminal.
+  host.reset();
   std::cout << result.output;
   std::cerr << result.errors;
   return result.status;

@@ -1,24 +1,167 @@
-// Placeholder until the real host lands.
 #include "host/sdl_host.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
+#include <thread>
+
+#include "host/sdl_keys.h"
 
 namespace hexavarion {
 
-std::optional<SdlHost> SdlHost::Open(std::string&) { return SdlHost{}; }
-void SdlHost::Sync(Machine&) {}
-void SdlHost::Present(const Frame&) {}
-void SdlHost::PlayAudio(const AudioChunk&) {}
-void SdlHost::MovePointer(const PointerState&) {}
+namespace {
+
+// SDL's button numbers to the driver's button bits.
+uint8_t ButtonBit(uint8_t sdl_button) {
+  switch (sdl_button) {
+    case SDL_BUTTON_LEFT: return 1 << 0;
+    case SDL_BUTTON_RIGHT: return 1 << 1;
+    case SDL_BUTTON_MIDDLE: return 1 << 2;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
+  // The window is drawn by the CPU straight into the X server's image: no OpenGL behind the
+  // window surface, which on a machine without a GPU costs far more than it saves.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("no display to open a window on: ") + SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<SdlVideo> video = SdlVideo::Open(error);
+  if (!video) {
+    SDL_Quit();
+    return nullptr;
+  }
+  std::string audio_error;
+  std::unique_ptr<SdlAudio> audio = SdlAudio::Open(audio_error);
+  if (!audio) std::cerr << "hexavarion: no sound: " << audio_error << '\n';
+  SDL_StartTextInput();
+  return std::unique_ptr<SdlHost>(new SdlHost(std::move(video), std::move(audio)));
+}
+
+SdlHost::SdlHost(std::unique_ptr<SdlVideo> video, std::unique_ptr<SdlAudio> audio)
+    : video_(std::move(video)), audio_(std::move(audio)) {}
+
+SdlHost::~SdlHost() {
+  audio_.reset();
+  video_.reset();
+  SDL_Quit();
+}
+
+void SdlHost::Sync(Machine& machine) {
+  if (audio_) audio_->ServicePointPassed();
+  const Pacer::Clock::time_point now = Pacer::Clock::now();
+  std::chrono::nanoseconds ahead = pacer_.Ahead(machine.Now(), now);
+  if (now - last_poll_ >= kPollPeriod) PollEvents(machine);
+  if (ahead < kSleepThreshold) return;
+  while (!closed_) {
+    ahead = pacer_.Ahead(machine.Now(), Pacer::Clock::now());
+    if (ahead <= std::chrono::nanoseconds{0}) return;
+    std::this_thread::sleep_for(std::min<std::chrono::nanoseconds>(ahead, kSleepStep));
+    PollEvents(machine);
+  }
+}
+
+void SdlHost::PollEvents(Machine& machine) {
+  last_poll_ = Pacer::Clock::now();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(machine, event);
+}
+
+void SdlHost::HandleEvent(Machine& machine, const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      machine.HostPowerOff();
+      return;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        closed_ = true;
+        machine.HostPowerOff();
+      } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                 event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        video_->Redraw();
+      }
+      return;
+    case SDL_MOUSEMOTION: {
+      // The echo of our own warp changes nothing; any later movement is the user's.
+      const std::pair<int, int> at{event.motion.x, event.motion.y};
+      if (warped_to_ && *warped_to_ == at) {
+        warped_to_.reset();
+        return;
+      }
+      warped_to_.reset();
+      const auto [x, y] = video_->DriverUnitsAt(at.first, at.second);
+      machine.HostMouseMoved(x, y);
+      return;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const uint8_t bit = ButtonBit(event.button.button);
+      if (bit == 0) return;
+      buttons_ = event.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit);
+      machine.HostMouseButtons(buttons_);
+      return;
+    }
+    case SDL_KEYDOWN:
+      if (IsFullscreenToggle(event.key.keysym)) {
+        if (event.key.repeat == 0) video_->ToggleFullscreen();
+        return;
+      }
+      if (const std::optional<Key> key = KeyFromPress(event.key.keysym)) machine.HostKeyTyped(*key);
+      return;
+    case SDL_TEXTINPUT:
+      for (const Key& key : KeysFromText(event.text.text)) machine.HostKeyTyped(key);
+      return;
+    default:
+      return;
+  }
+}
+
+void SdlHost::Present(const Frame& frame) {
+  ++frames_presented_;
+  video_->Present(frame);
+}
+
+void SdlHost::PlayAudio(const AudioChunk& chunk) {
+  if (audio_) audio_->Play(chunk);
+}
+
+void SdlHost::MovePointer(const PointerState& pointer) {
+  // Only a pointer that is over the window follows the program: one elsewhere on the desktop
+  // is the user's, and comes back into the window through its own movement.
+  if (SDL_GetMouseFocus() != video_->Window()) return;
+  const std::pair<int, int> at = video_->WindowPositionOf(pointer.x, pointer.y);
+  warped_to_ = at;
+  SDL_WarpMouseInWindow(video_->Window(), at.first, at.second);
+}
+
 std::optional<std::string> SdlHost::Environment(std::string_view name) const {
   const char* value = std::getenv(std::string(name).c_str());
   if (!value) return std::nullopt;
   return std::string(value);
 }
-double SdlHost::SecondsSinceMidnight() const { return 0; }
+
+double SdlHost::SecondsSinceMidnight() const {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto hundredths =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + hundredths / 100.0;
+}
+
 void SdlHost::Diagnostic(std::string_view line) { std::cerr << line << '\n'; }
+
+AudioReport SdlHost::Audio() const { return audio_ ? audio_->Report() : AudioReport{}; }
 
 }  // namespace hexavarion

@@ -1,8 +1,13 @@
 #pragma once
 // The real host: an SDL window, the audio device, the mouse and the keyboard, real time.
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "host/pacer.h"
+#include "host/sdl_audio.h"
+#include "host/sdl_video.h"
 #include "machine/host.h"
 #include "machine/machine.h"
 
@@ -10,8 +15,20 @@ namespace hexavarion {
 
 class SdlHost : public Host {
  public:
-  // Opens the window; gives nothing (with the reason in `error`) when there is no display.
-  static std::optional<SdlHost> Open(std::string& error);
+  // How far emulated time may run ahead before the host sleeps: sleeping for less would
+  // wake the process a thousand times a second for nothing.
+  static constexpr std::chrono::milliseconds kSleepThreshold{5};
+  // The longest single sleep, so the close button and the keys are seen promptly.
+  static constexpr std::chrono::milliseconds kSleepStep{4};
+  // How often events are read while the program runs flat out.
+  static constexpr std::chrono::milliseconds kPollPeriod{2};
+
+  // Opens the window and, when there is one, the audio device; nothing (with the reason in
+  // `error`) when there is no display.
+  static std::unique_ptr<SdlHost> Open(std::string& error);
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
 
   void Sync(Machine& machine) override;
   void Present(const Frame& frame) override;
@@ -20,6 +37,24 @@ class SdlHost : public Host {
   std::optional<std::string> Environment(std::string_view name) const override;
   double SecondsSinceMidnight() const override;
   void Diagnostic(std::string_view line) override;
+
+  // The sound path's counters (for the benchmarks).
+  AudioReport Audio() const;
+  uint64_t FramesPresented() const { return frames_presented_; }
+
+ private:
+  SdlHost(std::unique_ptr<SdlVideo> video, std::unique_ptr<SdlAudio> audio);
+  void PollEvents(Machine& machine);
+  void HandleEvent(Machine& machine, const SDL_Event& event);
+
+  std::unique_ptr<SdlVideo> video_;
+  std::unique_ptr<SdlAudio> audio_;  // none when there is no audio device
+  Pacer pacer_;
+  Pacer::Clock::time_point last_poll_{};
+  bool closed_ = false;
+  uint8_t buttons_ = 0;  // bit 0 left, 1 right, 2 middle
+  std::optional<std::pair<int, int>> warped_to_;  // where MovePointer put the host pointer
+  uint64_t frames_presented_ = 0;
 };
 
 }  // namespace hexavarion
