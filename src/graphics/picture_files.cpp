@@ -145,12 +145,10 @@ void LoadImage(Program& p, std::string_view name) {
   const size_t present = std::min(length, data.size());
   p.machine.ChargeFileRead(kImageHeaderBytes + present);
   // Data byte k goes to screen byte k + 1, the original's behaviour, kept on purpose: the
-  // picture shows one pixel to the right. With L = 65535 the last byte would fall past the
-  // 64 KiB window; it has no place there and is not stored.
-  const auto screen = p.machine.Screen();
-  const size_t stored = std::min(present, screen.size() - 1);
-  std::copy_n(data.begin(), stored, screen.begin() + 1);
-  p.machine.Charge(Work::ScreenByte, stored);
+  // picture shows one pixel to the right. L is at most 65535, so the last byte lands at
+  // 65535 at most, inside the 64 KiB window.
+  std::copy_n(data.begin(), present, p.machine.Screen().begin() + 1);
+  p.machine.Charge(Work::ScreenByte, present);
   if (data.size() < length) ReportError(p, RuntimeError::BadFileMode);
 }
 
