@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The part of real_window.sh that runs with DISPLAY set to the Xvfb server.
+set -uo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+game="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+BLASTER="A220 I5 D1" SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$here/lsan.supp" \
+  "$game" >"$work/stdout" 2>"$work/stderr" &
+pid=$!
+
+# Ends the test with the program's status when it has already ended by itself: a program
+# that ends at once with status 0 (a title menu still to come) passes, any other status fails.
+finish_if_ended() {
+  if kill -0 "$pid" 2>/dev/null; then return 0; fi
+  wait "$pid"
+  local status=$?
+  echo "the program ended by itself with status $status"
+  cat "$work/stderr"
+  exit "$status"
+}
+
+window=""
+for _ in $(seq 1 60); do
+  window="$(xdotool search --name '^Hexavarion$' 2>/dev/null | head -n 1 || true)"
+  [ -n "$window" ] && break
+  finish_if_ended
+  sleep 0.5
+done
+if [ -z "$window" ]; then
+  echo "no window titled Hexavarion within 30 s"
+  kill "$pid"
+  exit 1
+fi
+echo "window $window"
+
+# A frame was presented when the screen is not all black.
+presented=""
+for _ in $(seq 1 30); do
+  finish_if_ended
+  xwd -root -silent >"$work/screen.xwd"
+  brightest="$(convert "xwd:$work/screen.xwd" -format '%[fx:maxima]' info:)"
+  if [ "$brightest" != "0" ]; then presented=yes; break; fi
+  sleep 0.5
+done
+if [ -z "$presented" ]; then
+  echo "the window stayed black for 15 s"
+  kill "$pid"
+  exit 1
+fi
+echo "a frame was presented"
+
+# The pointer over the window, then the close button.
+xdotool mousemove 640 512
+sleep 0.5
+finish_if_ended
+python3 "$here/close_window.py" "$window"
+for _ in $(seq 1 50); do
+  if ! kill -0 "$pid" 2>/dev/null; then
+    wait "$pid"
+    status=$?
+    echo "closed with status $status"
+    [ "$status" -eq 0 ] || cat "$work/stderr"
+    exit "$status"
+  fi
+  sleep 0.1
+done
+echo "still running 5 s after the close request"
+kill "$pid"
+exit 1
