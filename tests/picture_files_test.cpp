@@ -64,6 +64,9 @@ TEST_F(PictureFiles, RecordsGiveTheirFieldsByCharacterPosition) {
       {"+5 abx    ", {5, 0, 0}},      // no digits give 0
       {"12 40 63991", {12, 40, 15}},  // nothing after character 10: blue "399", low 6 bits 15
       {std::string("1\0" "2 40 63", 9), {12, 40, 3}},  // a zero byte is dropped
+      {"12\n 40 63", {12, 40, 3}},    // a line feed not after a CR is dropped, the record goes on
+      {"1\n\r2 40 63", {12, 40, 3}},  // and a CR right after it is dropped too
+      {"\n12 40 63", {12, 40, 3}},     // a leading one as well
       {"\"1,2 3,4 5\" junk", {1, 3, 5}},  // quoted: commas inside are text; red "1,2" reads 1
   };
   std::vector<std::string> lines;
