@@ -1,0 +1,184 @@
+#pragma once
+// Whole-program replays under ScriptHost: a script of steps that a player would take, each
+// waiting for what the program does (a click waits until the program parks the pointer,
+// as it does after every menu click and every pick), and helpers to read the screen.
+#include <array>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <utility>
+#include <vector>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "host/script_host.h"
+#include "machine/font8x8.h"
+#include "machine/machine.h"
+#include "shell/startup.h"
+
+namespace hexavarion::testing {
+
+using namespace std::chrono_literals;
+
+inline ScriptHost::Options GoodSetting() {
+  ScriptHost::Options options;
+  options.environment = {{"BLASTER", "A220 I5 D1"}};
+  options.time_limit = std::chrono::minutes(20);
+  return options;
+}
+
+// The driver units of a point inside each menu item's hit band (x 221..409).
+inline constexpr std::array<std::pair<int, int>, 6> kMenuPoint = {{
+    {0, 0}, {300, 138}, {300, 146}, {300, 154}, {300, 162}, {300, 170},
+}};
+
+// The driver units of the middle of colour c's peg on the palette bar (converted x = 175 for
+// colour 1, y = 29).
+inline std::pair<int, int> PegPoint(int colour) { return {2 * (169 + 17 * (colour - 1) + 6 + 1), 30}; }
+
+class Replay {
+ public:
+  using Step = std::function<bool(Machine&)>;  // true once the step is done
+
+  explicit Replay(ScriptHost::Options options = GoodSetting(), bool mouse_installed = true)
+      : host_(std::move(options)) {
+    machine_ = std::make_unique<Machine>(
+        host_, MachineOptions{.mouse_installed = mouse_installed, .file_folders = {HEXAVARION_DATA_DIR}});
+    host_.EverySync([this](Machine& m) { Advance(m); });
+  }
+
+  ScriptHost& Host() { return host_; }
+  Machine& M() { return *machine_; }
+
+  // Points at (x, y), presses the left button, and releases it once the program has parked
+  // the pointer (it does after every menu click and every pick).
+  Replay& Click(int x, int y) {
+    auto pressed = std::make_shared<bool>(false);
+    auto moves = std::make_shared<size_t>(0);
+    return Then([this, x, y, pressed, moves](Machine& m) {
+      if (!*pressed) {
+        m.HostMouseMoved(x, y);
+        m.HostMouseButtons(1);
+        *moves = host_.PointerMoves().size();
+        *pressed = true;
+        return false;
+      }
+      if (host_.PointerMoves().size() == *moves) return false;
+      m.HostMouseButtons(0);
+      return true;
+    });
+  }
+  Replay& ClickMenu(int item) { return Click(kMenuPoint[item].first, kMenuPoint[item].second); }
+  Replay& ClickPeg(int colour) {
+    const auto [x, y] = PegPoint(colour);
+    return Click(x, y);
+  }
+  Replay& Pegs(std::initializer_list<int> colours) {
+    for (const int colour : colours) ClickPeg(colour);
+    return *this;
+  }
+  Replay& Move(int x, int y) {
+    return Then([x, y](Machine& m) {
+      m.HostMouseMoved(x, y);
+      return true;
+    });
+  }
+  Replay& Buttons(uint8_t mask) {
+    return Then([mask](Machine& m) {
+      m.HostMouseButtons(mask);
+      return true;
+    });
+  }
+  Replay& Key(uint8_t character, uint8_t scan_code = 0) {
+    return Then([character, scan_code](Machine& m) {
+      m.HostKeyTyped(hexavarion::Key{character, scan_code});
+      return true;
+    });
+  }
+  Replay& Escape() { return Key(27, 0x01); }
+  Replay& Enter() { return Key(13, 0x1C); }
+  Replay& Wait(EmuTime duration) {
+    auto until = std::make_shared<EmuTime>(-1ns);
+    return Then([duration, until](Machine& m) {
+      if (*until < 0ns) *until = m.Now() + duration;
+      return m.Now() >= *until;
+    });
+  }
+  Replay& WaitUntil(std::function<bool(Machine&)> condition) { return Then(std::move(condition)); }
+  Replay& Probe(std::function<void(Machine&)> probe) {
+    return Then([probe = std::move(probe)](Machine& m) {
+      probe(m);
+      return true;
+    });
+  }
+  Replay& Close() {
+    return Then([](Machine& m) {
+      m.HostPowerOff();
+      return true;
+    });
+  }
+  Replay& Then(Step step) {
+    steps_.push_back(std::move(step));
+    return *this;
+  }
+
+  ProgramResult Run() { return RunHexavarion(*machine_); }
+  bool StepsDone() const { return steps_.empty(); }
+
+ private:
+  void Advance(Machine& m) {
+    while (!steps_.empty() && steps_.front()(m)) steps_.pop_front();
+  }
+
+  ScriptHost host_;
+  std::unique_ptr<Machine> machine_;
+  std::deque<Step> steps_;
+};
+
+// The samples of a sound file as the game plays them: everything after the 44-byte header.
+inline std::vector<uint8_t> WavSamples(const std::string& name) {
+  std::ifstream in(std::string(HEXAVARION_DATA_DIR) + "/" + name, std::ios::binary);
+  std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+  if (bytes.size() <= 44) return {};
+  return {bytes.begin() + 44, bytes.end()};
+}
+
+// Reads `length` characters of mode 13h text from the screen at a text row and column,
+// each cell matched against the font (a blank cell reads as a space, an unknown one as '?').
+inline std::string ReadText(Machine& m, int row, int column, int length) {
+  std::string text;
+  for (int cell = 0; cell < length; ++cell) {
+    const int left = 8 * (column - 1 + cell);
+    const int top = 8 * (row - 1);
+    Glyph shape{};
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        if (m.Screen()[320 * (top + y) + left + x] != 0) shape[y] |= static_cast<uint8_t>(0x80 >> x);
+      }
+    }
+    char found = '?';
+    for (int c = 32; c < 127; ++c) {
+      if (kFont8x8[c] == shape) {
+        found = static_cast<char>(c);
+        break;
+      }
+    }
+    text += found;
+  }
+  return text;
+}
+
+// The palette index that a text cell's letter pixels use (0 when the cell is blank).
+inline int TextColourAt(Machine& m, int row, int column) {
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const uint8_t index = m.Screen()[320 * (8 * (row - 1) + y) + 8 * (column - 1) + x];
+      if (index != 0) return index;
+    }
+  }
+  return 0;
+}
+
+}  // namespace hexavarion::testing

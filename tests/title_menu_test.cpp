@@ -1,0 +1,228 @@
+// Whole-program replays of the start-up, the title menu and the credits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "replay.h"
+
+namespace hexavarion::testing {
+namespace {
+
+constexpr Rgb6 kPlain{1, 1, 63};
+
+// The highlighted line is red, pulsing between 1 and 63.
+bool Highlighted(const Rgb6& colour) { return colour.red > 40 && colour.green <= 1 && colour.blue <= 1; }
+
+bool MenuShown(Machine& m) { return m.Pointer().visible; }
+
+struct RefusalCase {
+  const char* blaster;  // nullptr: not set
+  bool mouse;
+  const char* message;
+};
+
+class Refusals : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusals, EndOnTheTextScreenWithTheMessageAndStatusZero) {
+  const RefusalCase& c = GetParam();
+  ScriptHost::Options options;
+  if (c.blaster) options.environment = {{"BLASTER", c.blaster}};
+  Replay replay(options, c.mouse);
+  const ProgramResult result = replay.Run();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, std::string(c.message) + "\n");
+  EXPECT_EQ(replay.M().Video().Mode(), DisplayMode::Text);
+  EXPECT_EQ(replay.M().Video().TextColumns(), 80);
+}
+
+constexpr const char* kCardMessage = "Hexavarion requires a SoundBlaster compatible card.";
+constexpr const char* kMouseMessage = "Hexavarion requires a mouse.";
+
+INSTANTIATE_TEST_SUITE_P(DeviceChecks, Refusals,
+                         ::testing::Values(RefusalCase{nullptr, true, kCardMessage},
+                                           RefusalCase{"A220 I5", true, kCardMessage},
+                                           RefusalCase{"A220 I5 D0", true, kCardMessage},
+                                           RefusalCase{"A220 I0 D1", true, kCardMessage},
+                                           RefusalCase{nullptr, false, kCardMessage},
+                                           RefusalCase{"A220 I5 D1", false, kMouseMessage}));
+
+TEST(DeviceChecks, SetTheMasterVolumeBeforeRefusingAMissingMouse) {
+  Replay replay(GoodSetting(), false);
+  replay.Run();
+  replay.M().Out8(0x224, 0x22);  // mixer index: master volume
+  EXPECT_EQ(replay.M().In8(0x225), 0xFF);
+}
+
+TEST(TitleMenu, AGoodStartShowsOnePlayerSoundOnAndPlaysTheMusic) {
+  Replay replay;
+  replay.WaitUntil(MenuShown).Wait(200ms).Probe([&](Machine& m) {
+    EXPECT_EQ(ReadText(m, 18, 15, 8), "   START");
+    EXPECT_EQ(ReadText(m, 19, 15, 11), " PLAYERS: 1");
+    EXPECT_EQ(ReadText(m, 20, 15, 10), "  SOUND: Y");
+    EXPECT_EQ(ReadText(m, 21, 15, 9), "  CREDITS");
+    EXPECT_EQ(ReadText(m, 22, 15, 7), "   EXIT");
+    for (int n = 1; n <= 5; ++n) {
+      EXPECT_EQ(TextColourAt(m, 17 + n, 18), 249 + n);
+      EXPECT_EQ(m.Video().Colours()[249 + n], kPlain);
+    }
+    EXPECT_EQ(m.Video().Colours()[15], (Rgb6{63, 63, 63}));
+  });
+  replay.Close();
+  const ProgramResult result = replay.Run();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(replay.StepsDone());
+  ASSERT_FALSE(replay.Host().Transfers().empty());
+  const PlayedTransfer& music = replay.Host().Transfers().front();
+  EXPECT_EQ(music.rate_hz, 8000u);
+  const std::vector<uint8_t> tune = WavSamples("Zerlin.wav");
+  ASSERT_GE(tune.size(), 100u);
+  ASSERT_GE(music.samples.size(), 100u);
+  EXPECT_TRUE(std::equal(music.samples.begin(), music.samples.begin() + 100, tune.begin()));
+}
+
+TEST(TitleMenu, AClickBeforeAnyItemParksThePointerAndDoesNothing) {
+  Replay replay;
+  replay.WaitUntil(MenuShown).Click(100, 100).Wait(50ms).Probe([&](Machine& m) {
+    // ItemRowEnd is still 0: the pointer goes to y = -4, brought inside the range at 0.
+    EXPECT_EQ(replay.Host().PointerMoves().back(), (PointerState{false, 412, 0}));
+    EXPECT_TRUE(m.Pointer().visible);  // the menu was set up and drawn again
+    EXPECT_EQ(ReadText(m, 19, 15, 11), " PLAYERS: 1");
+  });
+  replay.Close();
+  EXPECT_EQ(replay.Run().status, 0);
+  EXPECT_TRUE(replay.StepsDone());
+}
+
+struct LeaveCase {
+  const char* name;
+  int x;
+  int y;
+};
+
+class StickyHighlight : public ::testing::TestWithParam<LeaveCase> {};
+
+TEST_P(StickyHighlight, LeavingAnItemLeftUpOrDownKeepsIt) {
+  const LeaveCase& c = GetParam();
+  Replay replay;
+  replay.WaitUntil(MenuShown).Move(300, 146).Wait(20ms).Probe([](Machine& m) {
+    EXPECT_TRUE(Highlighted(m.Video().Colours()[251]));
+  });
+  replay.Move(c.x, c.y).Wait(20ms).Click(c.x, c.y).WaitUntil(MenuShown).Wait(20ms).Probe([](Machine& m) {
+    EXPECT_EQ(ReadText(m, 19, 15, 11), " PLAYERS: 2");
+  });
+  replay.Close();
+  replay.Run();
+  EXPECT_TRUE(replay.StepsDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(TitleMenu, StickyHighlight,
+                         ::testing::Values(LeaveCase{"left", 100, 146}, LeaveCase{"up", 300, 20},
+                                           LeaveCase{"down", 300, 190}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TitleMenu, XOf410NeitherEntersNorLeavesAnItem) {
+  Replay replay;
+  replay.WaitUntil(MenuShown).Move(410, 154).Wait(30ms).Probe([](Machine& m) {
+    EXPECT_EQ(m.Video().Colours()[252], kPlain);  // not entered
+  });
+  replay.Move(300, 154).Wait(30ms).Move(410, 154).Wait(30ms).Probe([](Machine& m) {
+    EXPECT_TRUE(Highlighted(m.Video().Colours()[252]));  // not left: still highlighted
+  });
+  replay.Move(411, 154).Wait(30ms).Probe([](Machine& m) {
+    EXPECT_EQ(m.Video().Colours()[252], kPlain);  // right of 410 clears it
+  });
+  replay.Close();
+  replay.Run();
+  EXPECT_TRUE(replay.StepsDone());
+}
+
+TEST(TitleMenu, TheHighlightPulsesOneStepEveryFiftyPolls) {
+  Replay replay;
+  std::vector<uint8_t> reds;
+  replay.WaitUntil(MenuShown).Move(300, 170).Wait(5ms);
+  replay.Then([&](Machine& m) {
+    reds.push_back(m.Video().Colours()[254].red);
+    return reds.size() >= 3000;  // three seconds of service points
+  });
+  replay.Close();
+  replay.Run();
+  ASSERT_EQ(reds.size(), 3000u);
+  // The red runs down to 2, holds, drops to 1 and climbs back; one cycle takes about a second.
+  const auto lowest = std::ranges::min(reds);
+  const auto highest = std::ranges::max(reds);
+  EXPECT_EQ(lowest, 1);
+  EXPECT_EQ(highest, 63);
+  int cycles = 0;
+  for (size_t i = 1; i < reds.size(); ++i) cycles += reds[i] == 63 && reds[i - 1] != 63;
+  EXPECT_GE(cycles, 2);
+  EXPECT_LE(cycles, 6);
+}
+
+TEST(TitleMenu, AHeldButtonRepeatsNoAction) {
+  Replay replay;
+  replay.WaitUntil(MenuShown).Move(300, 146).Wait(20ms).Buttons(1).Wait(300ms).Buttons(0).Wait(30ms).Probe(
+      [&](Machine& m) {
+        EXPECT_EQ(ReadText(m, 19, 15, 11), " PLAYERS: 2");  // one click, one toggle
+        EXPECT_GT(replay.Host().PointerMoves().size(), 10u);  // parked again at every poll
+      });
+  replay.Close();
+  replay.Run();
+  EXPECT_TRUE(replay.StepsDone());
+}
+
+TEST(TitleMenu, PlayersAndSoundToggleAndTheLinesReturnToPlain) {
+  Replay replay;
+  replay.WaitUntil(MenuShown).ClickMenu(2).Wait(30ms).Probe([](Machine& m) {
+    EXPECT_EQ(ReadText(m, 19, 15, 11), " PLAYERS: 2");
+  });
+  replay.ClickMenu(2).Wait(30ms).ClickMenu(3).Wait(30ms).Probe([](Machine& m) {
+    EXPECT_EQ(ReadText(m, 19, 15, 11), " PLAYERS: 1");
+    EXPECT_EQ(ReadText(m, 20, 15, 10), "  SOUND: N");
+    for (int entry = 250; entry <= 254; ++entry) EXPECT_EQ(m.Video().Colours()[entry], kPlain) << entry;
+  });
+  replay.ClickMenu(3).Wait(30ms).Probe([](Machine& m) { EXPECT_EQ(ReadText(m, 20, 15, 10), "  SOUND: Y"); });
+  replay.Close();
+  replay.Run();
+  EXPECT_TRUE(replay.StepsDone());
+  EXPECT_EQ(replay.Host().Transfers().size(), 1u);  // switching SOUND back on starts no music
+}
+
+TEST(TitleMenu, ExitEndsWithStatusZeroAndNothingPrinted) {
+  Replay replay;
+  replay.WaitUntil(MenuShown).ClickMenu(5);
+  const ProgramResult result = replay.Run();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.errors, "");
+  EXPECT_FALSE(replay.Host().TimedOut());
+}
+
+TEST(Credits, KeysEndOneWaitEachAndTheFadesAlwaysComplete) {
+  Replay replay;
+  EmuTime started{0};
+  EmuTime back{0};
+  auto shows = [](int row, const char* text) {
+    return [row, text](Machine& m) { return ReadText(m, row, 5, static_cast<int>(std::string(text).size())) == text; };
+  };
+  // Two keys typed at the title menu, which never reads them: they end the first two waits.
+  replay.WaitUntil(MenuShown).Key('a').Key('b').ClickMenu(4).Probe([&](Machine& m) { started = m.Now(); });
+  replay.WaitUntil(shows(18, "  Program, sounds and images by "));
+  replay.WaitUntil(shows(18, "           Beta Tester          "));
+  replay.WaitUntil(shows(18, "         We two consist          ")).Wait(500ms).Key('c');  // during the fades
+  replay.WaitUntil(shows(22, "        other programmers       ")).Wait(4s).Probe([](Machine& m) {
+    EXPECT_EQ(ReadText(m, 18, 5, 32), "    The routines for viewing    ");  // still waiting
+  });
+  replay.Key('d').WaitUntil(MenuShown).Probe([&](Machine& m) {
+    back = m.Now();
+    EXPECT_EQ(ReadText(m, 21, 15, 9), "  CREDITS");
+  });
+  replay.Wait(30ms).Probe([](Machine& m) { EXPECT_EQ(m.Video().Colours()[253], kPlain); });
+  replay.Close();
+  replay.Run();
+  EXPECT_TRUE(replay.StepsDone());
+  // Four screens of three fade cycles, 108 steps of a 5000-iteration pause each.
+  EXPECT_GE(back - started, 4 * 3 * 108 * 5000 * 1500ns);
+}
+
+}  // namespace
+}  // namespace hexavarion::testing
