@@ -27,9 +27,9 @@ void DrawCell(Program& p, int16_t row, int16_t column, uint8_t character) {
   const auto left = static_cast<int16_t>(kCellPixels * (column - 1));
   const auto top = static_cast<int16_t>(kCellPixels * (row - 1));
   for (int16_t line = 0; line < kCellPixels; ++line) {
-    uint8_t* pixel = &screen[PixelOffset(left, static_cast<int16_t>(top + line))];
-    for (int16_t bit = 0; bit < kCellPixels; ++bit) {
-      pixel[bit] = (glyph[static_cast<size_t>(line)] & (0x80 >> bit)) != 0 ? colour : uint8_t{0};
+    const auto pixels = screen.subspan(PixelOffset(left, static_cast<int16_t>(top + line)), kCellPixels);
+    for (size_t bit = 0; bit < pixels.size(); ++bit) {
+      pixels[bit] = (glyph[static_cast<size_t>(line)] & (0x80 >> bit)) != 0 ? colour : uint8_t{0};
     }
   }
   p.machine.Charge(Work::ScreenByte, kCellPixels * kCellPixels);
