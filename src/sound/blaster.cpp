@@ -1,6 +1,7 @@
 // The BLASTER settings and the DSP's byte protocol.
 #include "sound/blaster.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -51,10 +52,10 @@ void CardIsSilent(Program& p) {
   p.sound.card_silent = true;
   if (p.sound.card_reported) return;
   p.sound.card_reported = true;
-  char line[96];
-  std::snprintf(line, sizeof line, "No sound card answers at port %Xh (BLASTER A setting): playing without sound.",
-                static_cast<unsigned>(static_cast<uint16_t>(p.sound.SbBase)));
-  p.machine.Diagnostic(line);
+  std::array<char, 8> port{};
+  std::snprintf(port.data(), port.size(), "%X", static_cast<unsigned>(static_cast<uint16_t>(p.sound.SbBase)));
+  p.machine.Diagnostic("No sound card answers at port " + std::string(port.data()) +
+                       "h (BLASTER A setting): playing without sound.");
 }
 
 // Polls the status port until its bit 7 is `set`; false when the DSP never gets there.

@@ -3,7 +3,7 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "graphics/screen.h"
@@ -40,13 +40,14 @@ constexpr int16_t kSetBlockSize = 0x48;
 // late; 50 ms more is ample, and short enough not to be noticed when it never ends.
 constexpr EmuTime kTransferMargin = 50ms;
 
+// Where playback and recording differ.
 struct Direction {
-  uint8_t DmaChannelPorts::*mode;
-  bool tells_bad_channel;
-  int32_t fastest_normal_rate;
-  int16_t normal_command;
+  uint8_t DmaChannelPorts::*mode;  // the mode byte's column of the channel table
+  bool tells_bad_channel;          // prints the message for a channel above 3
+  int32_t fastest_normal_rate;     // faster rates take the high-speed path
+  int16_t normal_command;          // 8-bit single-cycle transfer
   int16_t high_speed_command;
-  bool rounds_real_time_constant;
+  bool rounds_real_time_constant;  // the high-speed TC from a real division, rounded
   std::string_view too_old_message;
 };
 
@@ -128,11 +129,8 @@ void StartTransfer(Program& p, const Direction& direction, int32_t segment, int3
 void TransferDidNotEnd(Program& p) {
   if (p.sound.transfer_reported) return;
   p.sound.transfer_reported = true;
-  char line[112];
-  std::snprintf(line, sizeof line,
-                "A sound on DMA channel %d did not end (BLASTER D setting): going on without waiting for it.",
-                p.sound.SbDma);
-  p.machine.Diagnostic(line);
+  p.machine.Diagnostic("A sound on DMA channel " + std::to_string(p.sound.SbDma) +
+                       " did not end (BLASTER D setting): going on without waiting for it.");
 }
 
 }  // namespace
