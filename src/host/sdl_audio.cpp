@@ -36,7 +36,9 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& error) {
     return nullptr;
   }
   audio->device_ = device;
+  audio->device_rate_hz_ = have.freq;
   audio->report_.device_open = true;
+  audio->report_.device_buffer_ms = have.samples * 1000 / have.freq;
   SDL_PauseAudioDevice(device, 0);
   return audio;
 }
@@ -115,8 +117,9 @@ void SdlAudio::Drain() {
 }
 
 void SdlAudio::Queue(const int16_t* samples, size_t count) {
-  if (!transfer_heard_) {
-    transfer_heard_ = true;
+  const bool first_of_transfer = !transfer_heard_;
+  transfer_heard_ = true;
+  if (first_of_transfer) {
     ++report_.transfers_heard;
     report_.last_transfer_queued_at = std::chrono::steady_clock::now();
   }
@@ -130,6 +133,7 @@ void SdlAudio::Queue(const int16_t* samples, size_t count) {
     ring_count_ = std::min(lead, ring_.size());
     for (size_t i = 0; i < ring_count_; ++i) ring_[(ring_read_ + i) % ring_.size()] = 0;
   }
+  if (first_of_transfer) report_.lead_at_last_transfer_ms = static_cast<int>(ring_count_ * 1000 / device_rate_hz_);
   ran_dry_ = false;
   sound_running_ = true;
   const size_t room = ring_.size() - ring_count_;

@@ -21,6 +21,9 @@ struct AudioReport {
   uint64_t underruns = 0;        // times the device ran dry in the middle of a sound
   // When the samples of the latest transfer were first queued.
   std::chrono::steady_clock::time_point last_transfer_queued_at{};
+  // How much was queued ahead of that transfer's first sample, and the device's own buffer.
+  int lead_at_last_transfer_ms = 0;
+  int device_buffer_ms = 0;
 };
 
 class SdlAudio {

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
-#include <thread>
 
 #include "host/sdl_keys.h"
 
@@ -59,14 +58,20 @@ SdlHost::~SdlHost() {
 void SdlHost::Sync(Machine& machine) {
   if (audio_) audio_->ServicePointPassed();
   const Pacer::Clock::time_point now = Pacer::Clock::now();
-  std::chrono::nanoseconds ahead = pacer_.Ahead(machine.Now(), now);
   if (now - last_poll_ >= kPollPeriod) PollEvents(machine);
-  if (ahead < kSleepThreshold) return;
+  if (pacer_.Ahead(machine.Now(), now) < kSleepThreshold) return;
+  // Wait until real time has caught up; an event (a movement, a key, the close button) ends
+  // the wait at once, so input is handed over as it comes.
   while (!closed_) {
-    ahead = pacer_.Ahead(machine.Now(), Pacer::Clock::now());
-    if (ahead <= std::chrono::nanoseconds{0}) return;
-    std::this_thread::sleep_for(std::min<std::chrono::nanoseconds>(ahead, kSleepStep));
-    PollEvents(machine);
+    const std::chrono::nanoseconds ahead = pacer_.Ahead(machine.Now(), Pacer::Clock::now());
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(std::min<std::chrono::nanoseconds>(ahead, kSleepStep));
+    if (wait.count() <= 0) return;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait.count()))) {
+      HandleEvent(machine, event);
+      PollEvents(machine);
+    }
+    last_poll_ = Pacer::Clock::now();
   }
 }
 

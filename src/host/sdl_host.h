@@ -15,13 +15,15 @@ namespace hexavarion {
 
 class SdlHost : public Host {
  public:
-  // How far emulated time may run ahead before the host sleeps: sleeping for less would
-  // wake the process a thousand times a second for nothing.
-  static constexpr std::chrono::milliseconds kSleepThreshold{5};
-  // The longest single sleep, so the close button and the keys are seen promptly.
-  static constexpr std::chrono::milliseconds kSleepStep{4};
-  // How often events are read while the program runs flat out.
-  static constexpr std::chrono::milliseconds kPollPeriod{2};
+  // How far emulated time may run ahead before the host sleeps: one retrace period, so the
+  // process wakes about 70 times a second and each run between two sleeps holds exactly one
+  // retrace, which keeps the frames evenly spaced. Input does not wait for it: events end a
+  // sleep at once.
+  static constexpr std::chrono::microseconds kSleepThreshold{1'000'000 / Machine::kRetracesPerSecond};
+  // The longest single wait for events.
+  static constexpr std::chrono::milliseconds kSleepStep{15};
+  // How often events are read while the program runs flat out (never sleeps).
+  static constexpr std::chrono::milliseconds kPollPeriod{5};
 
   // Opens the window and, when there is one, the audio device; nothing (with the reason in
   // `error`) when there is no display.

@@ -1,7 +1,6 @@
 #include "host/sdl_video.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "host/pointer_arrow.h"
 
@@ -122,19 +121,15 @@ Viewport SdlVideo::CurrentViewport() const {
 }
 
 bool SdlVideo::EnsureTexture(const Viewport& viewport) {
-  // Sharp scaling: each pixel copied to a whole number of texture pixels (nearest), then the
-  // renderer stretches the texture linearly to the viewport, which softens only the seams.
-  const int scale_x = std::max(1, viewport.width / kColumns);
-  const int scale_y = std::max(1, viewport.height / kRows);
-  if (texture_ && scale_x == scale_x_ && scale_y == scale_y_) return true;
+  // The texture has the viewport's size: the scaler makes the picture sharp at that size and
+  // the renderer only copies it.
+  if (texture_ && scaler_.Width() == viewport.width && scaler_.Height() == viewport.height) return true;
   if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, pixel_format_, SDL_TEXTUREACCESS_STREAMING, kColumns * scale_x,
-                               kRows * scale_y);
+  texture_ = SDL_CreateTexture(renderer_, pixel_format_, SDL_TEXTUREACCESS_STREAMING, viewport.width,
+                               viewport.height);
   if (!texture_) return false;
   SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
-  scale_x_ = scale_x;
-  scale_y_ = scale_y;
+  scaler_.Resize(viewport.width, viewport.height);
   return true;
 }
 
@@ -149,16 +144,7 @@ void SdlVideo::Render() {
   void* locked = nullptr;
   int pitch_bytes = 0;
   if (SDL_LockTexture(texture_, nullptr, &locked, &pitch_bytes) != 0) return;
-  auto* texture_bytes = static_cast<uint8_t*>(locked);
-  for (int y = 0; y < kRows; ++y) {
-    auto* first = reinterpret_cast<uint32_t*>(texture_bytes + static_cast<size_t>(y * scale_y_) * pitch_bytes);
-    const uint32_t* source = &composed_[static_cast<size_t>(y) * kColumns];
-    for (int x = 0; x < kColumns; ++x) std::fill_n(first + x * scale_x_, scale_x_, source[x]);
-    for (int copy = 1; copy < scale_y_; ++copy) {
-      std::memcpy(texture_bytes + static_cast<size_t>(y * scale_y_ + copy) * pitch_bytes, first,
-                  static_cast<size_t>(kColumns * scale_x_) * sizeof(uint32_t));
-    }
-  }
+  scaler_.Scale(composed_, static_cast<uint32_t*>(locked), static_cast<size_t>(pitch_bytes) / sizeof(uint32_t));
   SDL_UnlockTexture(texture_);
   // Only the bars around the picture are cleared: the picture covers the rest.
   int width = 0;

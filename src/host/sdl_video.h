@@ -1,7 +1,7 @@
 #pragma once
 // The game's window: the 320 x 200 picture widened to 4:3 (each pixel 1.2 times as tall as
 // wide, as on the monitors of the day), scaled sharply and letterboxed, with the mouse
-// pointer composed over it. Drawn by SDL's software renderer.
+// pointer composed over it. Scaled by the CPU and shown by SDL's software renderer.
 #include <SDL.h>
 
 #include <array>
@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "host/sharp_scaler.h"
 #include "machine/host.h"
 
 namespace hexavarion {
@@ -61,8 +62,7 @@ class SdlVideo {
   SDL_Texture* texture_ = nullptr;
   uint32_t pixel_format_ = SDL_PIXELFORMAT_RGB888;
   SDL_PixelFormat* format_ = nullptr;
-  int scale_x_ = 0;  // the integer pre-scale the texture holds
-  int scale_y_ = 0;
+  SharpScaler scaler_;
   bool graphics_ = false;
   // The last frame in the window's pixel format, pointer included.
   std::array<uint32_t, 320 * 200> composed_{};

@@ -1,0 +1,88 @@
+// The sound path in a real window: back-to-back DMA transfers from the sound buffer, as the
+// spoken score plays its pieces, for a minute. Measures the time from the DSP's start command
+// (the end of DmaPlay) to the transfer's first samples queued to the audio device, and counts
+// the times the device ran dry in the middle of the sound.
+//   bench_audio [seconds, default 60]
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "graphics/screen.h"
+#include "host/sdl_host.h"
+#include "process_usage.h"
+#include "shell/device_checks.h"
+#include "shell/program.h"
+#include "sound/dma.h"
+#include "sound/sound_state.h"
+
+namespace {
+
+using namespace hexavarion;
+using Clock = std::chrono::steady_clock;
+
+constexpr int32_t kRateHz = 8000;
+constexpr int32_t kLength = 8000;  // one second a transfer
+
+// A 400 Hz square wave around the silence level 80h (20 samples a cycle at 8000 Hz).
+void FillSoundBuffer(Machine& machine) {
+  const uint32_t start = kSoundBufferSegment * 16 + kSoundBufferOffset;
+  for (int32_t i = 0; i < kLength; ++i) machine.Ram()[start + i] = (i / 10) % 2 == 0 ? 0xA0 : 0x60;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
+  setenv("BLASTER", "A220 I5 D1", 0);
+  std::string error;
+  std::unique_ptr<SdlHost> host = SdlHost::Open(error);
+  if (!host) {
+    std::fprintf(stderr, "bench_audio: %s\n", error.c_str());
+    return 1;
+  }
+  if (!host->Audio().device_open) {
+    std::fprintf(stderr, "bench_audio: no audio device\n");
+    return 1;
+  }
+  Machine machine(*host, MachineOptions{});
+  Program p(machine);
+  SetScreenMode(p, 13);
+  CheckDevices(p);
+  FillSoundBuffer(machine);
+
+  const bench::CpuMeter meter;
+  Clock::duration worst{0};
+  Clock::duration total{0};
+  int measured = 0;
+  int lead_worst_ms = 0;
+  const int transfers = std::max(1, seconds * kRateHz / kLength);
+  for (int i = 0; i < transfers; ++i) {
+    const uint64_t heard_before = host->Audio().transfers_heard;
+    DmaPlay(p, kSoundBufferSegment, kSoundBufferOffset, kLength, kRateHz);
+    const Clock::time_point started = Clock::now();
+    bool heard = false;
+    while (DmaDone(p) == 0) {
+      if (!heard && host->Audio().transfers_heard > heard_before) {
+        heard = true;
+        const Clock::duration latency = host->Audio().last_transfer_queued_at - started;
+        worst = std::max(worst, latency);
+        total += latency;
+        ++measured;
+        lead_worst_ms = std::max(lead_worst_ms, host->Audio().lead_at_last_transfer_ms);
+      }
+    }
+  }
+  const AudioReport report = host->Audio();
+  const auto us = [](Clock::duration d) {
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
+  };
+  std::printf("%d transfers of %d samples at %d Hz (%d s)\n", transfers, kLength, kRateHz, transfers * kLength / kRateHz);
+  std::printf("start command to first samples queued: mean %.2f ms, worst %.2f ms (%d measured)\n",
+              measured ? us(total) / measured / 1000.0 : 0.0, us(worst) / 1000.0, measured);
+  std::printf("queued ahead of a transfer's first sample at most: %d ms, plus the device's buffer\n", lead_worst_ms);
+  std::printf("underruns: %llu\n", static_cast<unsigned long long>(report.underruns));
+  std::printf("CPU %.2f %% of one core, peak resident %.1f MB\n", meter.PercentOfOneCore(),
+              static_cast<double>(bench::PeakResidentKib()) / 1024.0);
+  return 0;
+}
