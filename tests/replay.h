@@ -4,6 +4,7 @@
 // as it does after every menu click and every pick), and helpers to read the screen.
 #include <array>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -42,10 +43,13 @@ class Replay {
  public:
   using Step = std::function<bool(Machine&)>;  // true once the step is done
 
-  explicit Replay(ScriptHost::Options options = GoodSetting(), bool mouse_installed = true)
+  // `folder` is where the program finds its files: the game's own data unless a test gives
+  // it a changed copy.
+  explicit Replay(ScriptHost::Options options = GoodSetting(), bool mouse_installed = true,
+                  std::filesystem::path folder = HEXAVARION_DATA_DIR)
       : host_(std::move(options)) {
     machine_ = std::make_unique<Machine>(
-        host_, MachineOptions{.mouse_installed = mouse_installed, .file_folders = {HEXAVARION_DATA_DIR}});
+        host_, MachineOptions{.mouse_installed = mouse_installed, .file_folders = {std::move(folder)}});
     host_.EverySync([this](Machine& m) { Advance(m); });
   }
 

@@ -1,0 +1,362 @@
+// Whole-program replays of what a user can get wrong: spoilt or missing data files, wrong
+// BLASTER settings, and the window closed at any moment. Each must end the way the user
+// would expect, and none may hang.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "replay.h"
+
+namespace hexavarion::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kPrompt = "Hit any key to return to system";
+
+// A copy of the game's data folder that a test may spoil, removed again when it ends.
+class DataCopy {
+ public:
+  DataCopy() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("hexavarion-") + test->test_suite_name() + "-" + test->name() + "-" +
+                       std::to_string(std::random_device{}());
+    std::ranges::replace(name, '/', '_');
+    folder_ = fs::temp_directory_path() / name;
+    fs::create_directories(folder_);
+    for (const fs::directory_entry& entry : fs::directory_iterator(HEXAVARION_DATA_DIR)) {
+      fs::copy_file(entry.path(), folder_ / entry.path().filename());
+    }
+  }
+  ~DataCopy() {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  DataCopy(const DataCopy&) = delete;
+  DataCopy& operator=(const DataCopy&) = delete;
+
+  const fs::path& Folder() const { return folder_; }
+
+  // Removes the file (no `keep_bytes`) or cuts it to its first `keep_bytes` bytes.
+  void Spoil(std::string_view file, std::optional<uintmax_t> keep_bytes) {
+    const fs::path path = folder_ / file;
+    if (!keep_bytes) {
+      fs::remove(path);
+      return;
+    }
+    fs::resize_file(path, *keep_bytes);
+  }
+
+ private:
+  fs::path folder_;
+};
+
+bool MenuShown(Machine& m) { return m.Pointer().visible && ReadText(m, 18, 15, 8) == "   START"; }
+
+bool Shows(Machine& m, int row, int column, std::string_view text) {
+  return ReadText(m, row, column, static_cast<int>(text.size())) == text;
+}
+
+// The mode 13h screen's 25 rows of 40 cells one after the other, so that a line the text
+// output wrapped at column 40 reads on unbroken.
+std::string ScreenText(Machine& m) {
+  std::string text;
+  for (int row = 1; row <= 25; ++row) text += ReadText(m, row, 1, 40);
+  return text;
+}
+
+// Done once a presented frame shows `text` somewhere on the screen; the screen is read back
+// only when a new frame was presented, which is when what the user sees can have changed.
+Replay::Step UntilScreenShows(ScriptHost& host, std::string text) {
+  auto frames_seen = std::make_shared<uint64_t>(0);
+  return [&host, text = std::move(text), frames_seen](Machine& m) {
+    if (host.FramesPresented() == *frames_seen) return false;
+    *frames_seen = host.FramesPresented();
+    return ScreenText(m).find(text) != std::string::npos;
+  };
+}
+
+bool MessageAtFullGreen(Machine& m) { return m.Video().Colours()[251] == Rgb6{0, 63, 0}; }
+bool MessageAtFullRed(Machine& m) { return m.Video().Colours()[251] == Rgb6{63, 0, 0}; }
+
+// Two players: the code 1 2 3 4, one wrong guess and the right one; the win message, Enter,
+// and the title menu again.
+Replay& WinTwoPlayerGame(Replay& replay) {
+  replay.WaitUntil(MenuShown).ClickMenu(2).WaitUntil(MenuShown).ClickMenu(1);
+  replay.Pegs({1, 2, 3, 4}).Pegs({5, 6, 7, 8}).Pegs({1, 2, 3, 4});
+  replay.WaitUntil(MessageAtFullGreen).Probe([](Machine& m) { EXPECT_TRUE(Shows(m, 25, 24, "You win(Enter)")); });
+  return replay.Enter().WaitUntil(MenuShown);
+}
+
+Replay& LoseTwoPlayerGame(Replay& replay) {
+  replay.WaitUntil(MenuShown).ClickMenu(2).WaitUntil(MenuShown).ClickMenu(1).Pegs({1, 2, 3, 4});
+  for (int turn = 1; turn <= 8; ++turn) replay.Pegs({5, 6, 7, 8});
+  replay.WaitUntil(MessageAtFullRed).Probe([](Machine& m) { EXPECT_TRUE(Shows(m, 25, 22, "You Lose(Enter)")); });
+  return replay.Enter().WaitUntil(MenuShown);
+}
+
+Replay& ThenExit(Replay& replay) { return replay.Wait(50ms).ClickMenu(5); }
+
+void ExpectOrderlyEnd(Replay& replay, const ProgramResult& result) {
+  EXPECT_FALSE(replay.Host().TimedOut());
+  EXPECT_TRUE(replay.StepsDone());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.errors, "");
+}
+
+// Pictures and palettes: the program cannot go on without them.
+
+struct SpoiltPicture {
+  const char* name;
+  const char* file;
+  std::optional<uintmax_t> keep_bytes;  // none: the file is missing
+  bool needs_match;                     // read only when a match starts
+  const char* message;
+  int error_number;
+};
+
+class SpoiltPictures : public ::testing::TestWithParam<SpoiltPicture> {};
+
+TEST_P(SpoiltPictures, EndWithTheErrorReportOnScreenAndOnStandardErrorAfterAKey) {
+  const SpoiltPicture& c = GetParam();
+  DataCopy data;
+  data.Spoil(c.file, c.keep_bytes);
+  Replay replay(GoodSetting(), true, data.Folder());
+  if (c.needs_match) replay.WaitUntil(MenuShown).ClickMenu(1);
+  const std::string report = std::string(c.message) + " in module HEXAVARION at address ";
+  std::string shown;
+  replay.WaitUntil(UntilScreenShows(replay.Host(), std::string(kPrompt))).Wait(200ms).Probe([&](Machine& m) {
+    shown = ScreenText(m);  // still waiting for the key
+    EXPECT_EQ(m.Video().Mode(), DisplayMode::Graphics320x200);
+  });
+  replay.Key('x');
+  const ProgramResult result = replay.Run();
+  EXPECT_FALSE(replay.Host().TimedOut());
+  EXPECT_TRUE(replay.StepsDone());
+  EXPECT_EQ(result.status, c.error_number);
+  EXPECT_NE(shown.find(report), std::string::npos) << shown;
+  EXPECT_EQ(result.errors.rfind("\n" + report, 0), 0u) << result.errors;
+  EXPECT_TRUE(result.errors.ends_with("\n" + std::string(kPrompt))) << result.errors;
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(replay.M().Video().Mode(), DisplayMode::Text);
+}
+
+constexpr const char* kNotFound = "File not found";
+constexpr const char* kBadMode = "Bad file mode";
+constexpr const char* kPastEnd = "Input past end of file";
+
+// The palettes have 12 bytes a record: 1536 bytes hold 128 of the 256. The images have a
+// 7-byte header: 3 bytes cut it short, 1007 bytes cut the picture short.
+INSTANTIATE_TEST_SUITE_P(
+    DataFiles, SpoiltPictures,
+    ::testing::Values(SpoiltPicture{"TitlePaletteMissing", "zerlin.pal", std::nullopt, false, kNotFound, 53},
+                      SpoiltPicture{"TitlePaletteCut", "zerlin.pal", 1536, false, kPastEnd, 62},
+                      SpoiltPicture{"TitlePaletteEmpty", "zerlin.pal", 0, false, kPastEnd, 62},
+                      SpoiltPicture{"TitleImageMissing", "zerlin.bsv", std::nullopt, false, kNotFound, 53},
+                      SpoiltPicture{"TitleImageHeaderCut", "zerlin.bsv", 3, false, kBadMode, 54},
+                      SpoiltPicture{"TitleImageCut", "zerlin.bsv", 1007, false, kBadMode, 54},
+                      SpoiltPicture{"TitleImageEmpty", "zerlin.bsv", 0, false, kBadMode, 54},
+                      SpoiltPicture{"BoardPaletteMissing", "board.pal", std::nullopt, true, kNotFound, 53},
+                      SpoiltPicture{"BoardPaletteCut", "board.pal", 1536, true, kPastEnd, 62},
+                      SpoiltPicture{"BoardPaletteEmpty", "board.pal", 0, true, kPastEnd, 62},
+                      SpoiltPicture{"BoardImageMissing", "board.bsv", std::nullopt, true, kNotFound, 53},
+                      SpoiltPicture{"BoardImageCut", "board.bsv", 1007, true, kBadMode, 54},
+                      SpoiltPicture{"BoardImageEmpty", "board.bsv", 0, true, kBadMode, 54}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DataFiles, TheCreditsMeetAPaletteSpoiltAfterTheTitleWasShown) {
+  DataCopy data;
+  Replay replay(GoodSetting(), true, data.Folder());
+  replay.WaitUntil(MenuShown).Probe([&](Machine&) { data.Spoil("zerlin.pal", 100); }).ClickMenu(4);
+  replay.WaitUntil(UntilScreenShows(replay.Host(), std::string(kPrompt))).Key(' ');
+  const ProgramResult result = replay.Run();
+  EXPECT_TRUE(replay.StepsDone());
+  EXPECT_EQ(result.status, 62);
+  EXPECT_EQ(result.errors.rfind("\nInput past end of file in module HEXAVARION", 0), 0u) << result.errors;
+}
+
+// Sounds: the game goes on, silent for the one sound.
+
+enum class Ending { Win, Loss };
+
+struct SpoiltSound {
+  const char* name;
+  const char* file;
+  std::optional<uintmax_t> keep_bytes;  // none: the file is missing
+  Ending ending;
+  size_t times_played;  // by the game's script, with the file in place
+};
+
+class SpoiltSounds : public ::testing::TestWithParam<SpoiltSound> {};
+
+TEST_P(SpoiltSounds, LeaveTheGamePlayableAndSilentForThatSoundWithOneDiagnostic) {
+  const SpoiltSound& c = GetParam();
+  DataCopy data;
+  data.Spoil(c.file, c.keep_bytes);
+  Replay replay(GoodSetting(), true, data.Folder());
+  if (c.ending == Ending::Win) {
+    WinTwoPlayerGame(replay);
+  } else {
+    LoseTwoPlayerGame(replay);
+  }
+  const ProgramResult result = ThenExit(replay).Run();
+  ExpectOrderlyEnd(replay, result);
+  // The title music twice, four spoken pieces a guess, the ending's sound.
+  const size_t guesses = c.ending == Ending::Win ? 2 : 8;
+  const size_t all_sounds = 2 + 4 * guesses + 1;
+  const auto& transfers = replay.Host().Transfers();
+  EXPECT_EQ(transfers.size(), all_sounds - c.times_played);
+  const std::vector<uint8_t> own = WavSamples(c.file);
+  for (const PlayedTransfer& transfer : transfers) {
+    const size_t n = std::min<size_t>({100, own.size(), transfer.samples.size()});
+    EXPECT_FALSE(std::equal(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(n), transfer.samples.begin()))
+        << transfer.transfer;
+  }
+  ASSERT_EQ(replay.Host().Diagnostics().size(), 1u);
+  EXPECT_NE(replay.Host().Diagnostics()[0].find(c.file), std::string::npos) << replay.Host().Diagnostics()[0];
+}
+
+// The win's spoken scores: 0 0 (for 5 6 7 8), then 0 4; the loss's: eight times 0 0.
+INSTANTIATE_TEST_SUITE_P(
+    DataFiles, SpoiltSounds,
+    ::testing::Values(SpoiltSound{"TitleMusicMissing", "Zerlin.wav", std::nullopt, Ending::Win, 2},
+                      SpoiltSound{"TitleMusicEmpty", "Zerlin.wav", 0, Ending::Win, 2},
+                      SpoiltSound{"NumberZeroMissing", "0.WAV", std::nullopt, Ending::Win, 3},
+                      SpoiltSound{"NumberFourEmpty", "4.WAV", 0, Ending::Win, 1},
+                      SpoiltSound{"FirstJoinMissing", "SOSTA1.WAV", std::nullopt, Ending::Win, 2},
+                      SpoiltSound{"SecondJoinOnlyAHeader", "SOSTA2.WAV", 44, Ending::Win, 2},
+                      SpoiltSound{"WinMissing", "youwin.wav", std::nullopt, Ending::Win, 1},
+                      SpoiltSound{"WinCutInsideTheHeader", "youwin.wav", 30, Ending::Win, 1},
+                      SpoiltSound{"LossMissing", "youlose.wav", std::nullopt, Ending::Loss, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// BLASTER settings that name no card, another card, or nothing.
+
+enum class Start { Plays, Refused };
+
+struct BadSetting {
+  const char* name;
+  const char* blaster;
+  Start start;
+  const char* diagnostic;  // the start of the one diagnostic line; nullptr: none
+  bool channel_message;    // the DMA layer's message on the game screen
+  bool heard;              // the card played the game's sounds
+};
+
+class BadSettings : public ::testing::TestWithParam<BadSetting> {};
+
+constexpr const char* kCardMessage = "Hexavarion requires a SoundBlaster compatible card.";
+constexpr const char* kChannelMessage = "DMA channels 0-3 only are supported.";
+
+TEST_P(BadSettings, NeverHangAndLeaveTheGamePlayableOrRefuseIt) {
+  const BadSetting& c = GetParam();
+  ScriptHost::Options options = GoodSetting();
+  options.environment = {{"BLASTER", c.blaster}};
+  Replay replay(options);
+  if (c.start == Start::Refused) {
+    const ProgramResult result = replay.Run();
+    EXPECT_FALSE(replay.Host().TimedOut());
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, std::string(kCardMessage) + "\n");
+    return;
+  }
+  replay.WaitUntil(MenuShown).Probe([&](Machine& m) {
+    EXPECT_EQ(ScreenText(m).find(kChannelMessage) != std::string::npos, c.channel_message) << ScreenText(m);
+  });
+  WinTwoPlayerGame(replay);
+  const ProgramResult result = ThenExit(replay).Run();
+  ExpectOrderlyEnd(replay, result);
+  EXPECT_EQ(replay.Host().Transfers().empty(), !c.heard);
+  const auto& diagnostics = replay.Host().Diagnostics();
+  if (!c.diagnostic) {
+    EXPECT_TRUE(diagnostics.empty()) << diagnostics.front();
+    return;
+  }
+  ASSERT_EQ(diagnostics.size(), 1u);
+  EXPECT_EQ(diagnostics[0].rfind(c.diagnostic, 0), 0u) << diagnostics[0];
+}
+
+constexpr const char* kNoCard = "No sound card answers at port ";
+constexpr const char* kNoEnd = "A sound on DMA channel 3 did not end";
+
+INSTANTIATE_TEST_SUITE_P(
+    Blaster, BadSettings,
+    ::testing::Values(BadSetting{"WrongBasePort", "A240 I5 D1", Start::Plays, kNoCard, false, false},
+                      BadSetting{"OtherEightBitChannel", "A220 I5 D3", Start::Plays, kNoEnd, false, false},
+                      BadSetting{"SixteenBitChannel", "A220 I5 D5", Start::Plays, nullptr, true, false},
+                      BadSetting{"ChannelNine", "A220 I5 D9", Start::Plays, nullptr, true, false},
+                      BadSetting{"BaseOfOneDigit", "A2X0 I5 D1", Start::Plays, kNoCard, false, false},
+                      BadSetting{"FieldsOutOfOrderAndTooLong", "D1 I5 A2200", Start::Plays, nullptr, false, true},
+                      BadSetting{"NoFieldAtAll", "xyz", Start::Refused, nullptr, false, false},
+                      BadSetting{"ALetterAlone", "A", Start::Refused, nullptr, false, false},
+                      BadSetting{"NoHexDigits", "AZZZ I9 D9", Start::Refused, nullptr, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The window's close button, in every state the program waits in.
+
+struct CloseCase {
+  const char* name;
+  const char* removed_file;  // a data file taken away first; nullptr: none
+  void (*reach)(Replay&);
+};
+
+class CloseButton : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(CloseButton, EndsAtTheNextServicePointWithStatusZeroAndNothingPrinted) {
+  const CloseCase& c = GetParam();
+  DataCopy data;
+  if (c.removed_file) data.Spoil(c.removed_file, std::nullopt);
+  Replay replay(GoodSetting(), true, data.Folder());
+  c.reach(replay);
+  EmuTime closed_at{-1};
+  replay.Probe([&](Machine& m) { closed_at = m.Now(); }).Close();
+  const ProgramResult result = replay.Run();
+  EXPECT_FALSE(replay.Host().TimedOut());
+  EXPECT_TRUE(replay.StepsDone());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "");
+  EXPECT_GE(replay.M().Now(), closed_at);
+  EXPECT_LE(replay.M().Now() - closed_at, Machine::kServicePeriod);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, CloseButton,
+    ::testing::Values(
+        CloseCase{"TitleMenu", nullptr, [](Replay& r) { r.WaitUntil(MenuShown).Wait(100ms); }},
+        CloseCase{"CreditsFade", nullptr,
+                  [](Replay& r) {
+                    r.WaitUntil(MenuShown).ClickMenu(4);
+                    r.WaitUntil([](Machine& m) { return Shows(m, 18, 5, "  Program, sounds and images by "); });
+                    r.Wait(300ms);
+                  }},
+        CloseCase{"CodeEntry", nullptr,
+                  [](Replay& r) {
+                    r.WaitUntil(MenuShown).ClickMenu(2).WaitUntil(MenuShown).ClickMenu(1).Pegs({1, 2}).Wait(50ms);
+                  }},
+        CloseCase{"SpokenScore", nullptr,
+                  [](Replay& r) {
+                    r.WaitUntil(MenuShown).ClickMenu(2).WaitUntil(MenuShown).ClickMenu(1);
+                    r.Pegs({1, 2, 3, 4}).Pegs({5, 6, 7, 8}).Wait(1s);
+                    r.Probe([&r](Machine&) { EXPECT_GE(r.Host().Transfers().size(), 2u); });  // speaking
+                  }},
+        CloseCase{"ClosingFade", nullptr,
+                  [](Replay& r) {
+                    r.WaitUntil(MenuShown).ClickMenu(2).WaitUntil(MenuShown).ClickMenu(1);
+                    r.Pegs({1, 2, 3, 4}).Pegs({1, 2, 3, 4});
+                    r.WaitUntil([](Machine& m) { return m.Video().Colours()[251].green >= 30; });
+                    r.Probe([](Machine& m) { EXPECT_LT(m.Video().Colours()[251].green, 63); });
+                  }},
+        CloseCase{"ErrorReport", "board.pal",
+                  [](Replay& r) {
+                    r.WaitUntil(MenuShown).ClickMenu(1);
+                    r.WaitUntil(UntilScreenShows(r.Host(), std::string(kPrompt))).Wait(100ms);
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace hexavarion::testing
