@@ -80,8 +80,10 @@ int main(int argc, char** argv) {
   std::printf("%d transfers of %d samples at %d Hz (%d s)\n", transfers, kLength, kRateHz, transfers * kLength / kRateHz);
   std::printf("start command to first samples queued: mean %.2f ms, worst %.2f ms (%d measured)\n",
               measured ? us(total) / measured / 1000.0 : 0.0, us(worst) / 1000.0, measured);
-  std::printf("queued ahead of a transfer's first sample at most: %d ms, plus the device's buffer\n", lead_worst_ms);
-  std::printf("underruns: %llu\n", static_cast<unsigned long long>(report.underruns));
+  std::printf("queued ahead of a transfer's first sample at most: %d ms, plus the device's buffer of %d ms\n",
+              lead_worst_ms, report.device_buffer_ms);
+  std::printf("underruns: %llu, queue cut back for a slow device: %llu times\n",
+              static_cast<unsigned long long>(report.underruns), static_cast<unsigned long long>(report.trims));
   std::printf("CPU %.2f %% of one core, peak resident %.1f MB\n", meter.PercentOfOneCore(),
               static_cast<double>(bench::PeakResidentKib()) / 1024.0);
   return 0;

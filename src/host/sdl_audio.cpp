@@ -29,14 +29,17 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& error) {
   want.callback = &SdlAudio::Callback;
   want.userdata = audio.get();
   SDL_AudioSpec have{};
-  // No changes allowed: SDL converts to whatever the device really takes.
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  // The device's own rate and channel count are taken as they are (the resampler makes the
+  // rate, every channel gets the one voice), so SDL converts nothing and adds no delay.
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(
+      nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (device == 0) {
     error = SDL_GetError();
     return nullptr;
   }
   audio->device_ = device;
   audio->device_rate_hz_ = have.freq;
+  audio->channels_ = std::max<int>(have.channels, 1);
   audio->report_.device_open = true;
   audio->report_.device_buffer_ms = have.samples * 1000 / have.freq;
   SDL_PauseAudioDevice(device, 0);
@@ -48,44 +51,42 @@ SdlAudio::SdlAudio(SDL_AudioDeviceID device, int device_rate_hz)
 
 SdlAudio::~SdlAudio() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
-  if (stream_) SDL_FreeAudioStream(stream_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudio::Callback(void* self, uint8_t* out, int length_bytes) {
-  static_cast<SdlAudio*>(self)->Fill(reinterpret_cast<int16_t*>(out),
-                                     static_cast<size_t>(length_bytes) / sizeof(int16_t));
+  auto* audio = static_cast<SdlAudio*>(self);
+  audio->Fill(reinterpret_cast<int16_t*>(out),
+              static_cast<size_t>(length_bytes) / sizeof(int16_t) / static_cast<size_t>(audio->channels_));
 }
 
-// On the device's thread, with the device locked by SDL.
-void SdlAudio::Fill(int16_t* out, size_t count) {
-  const size_t taken = std::min(count, ring_count_);
-  for (size_t i = 0; i < taken; ++i) out[i] = ring_[(ring_read_ + i) % ring_.size()];
+// On the device's thread, with the device locked by SDL: `frames` frames of every channel.
+void SdlAudio::Fill(int16_t* out, size_t frames) {
+  const size_t taken = std::min(frames, ring_count_);
+  const auto channels = static_cast<size_t>(channels_);
+  for (size_t i = 0; i < taken; ++i) {
+    std::fill_n(out + i * channels, channels, ring_[(ring_read_ + i) % ring_.size()]);
+  }
   ring_read_ = (ring_read_ + taken) % ring_.size();
   ring_count_ -= taken;
   // When nothing plays, the device plays silence.
-  std::fill(out + taken, out + count, int16_t{0});
-  if (taken < count) ran_dry_ = true;
+  std::fill(out + taken * channels, out + frames * channels, int16_t{0});
+  if (taken < frames) ran_dry_ = true;
 }
 
 void SdlAudio::Play(const AudioChunk& chunk) {
   chunk_since_service_point_ = true;
   service_points_without_samples_ = 0;
   if (chunk.samples.empty()) return;
-  if (chunk.transfer != current_transfer_ || chunk.rate_hz != stream_rate_hz_) {
-    // A new sound may replace a running one at once: what the old one still holds is heard
-    // first, then the new one at its own rate.
-    if (chunk.rate_hz != stream_rate_hz_) Flush();
+  if (chunk.transfer != current_transfer_) {
+    // A new sound may replace a running one at once; it carries on from where the old one
+    // left the loudspeaker.
     current_transfer_ = chunk.transfer;
     transfer_heard_ = false;
   }
-  if (!stream_) {
-    stream_ = SDL_NewAudioStream(AUDIO_U8, 1, static_cast<int>(chunk.rate_hz), AUDIO_S16SYS, 1, device_rate_hz_);
-    if (!stream_) return;
-    stream_rate_hz_ = chunk.rate_hz;
-  }
-  SDL_AudioStreamPut(stream_, chunk.samples.data(), static_cast<int>(chunk.samples.size()));
-  Drain();
+  converted_.clear();
+  resampler_.Convert(chunk.rate_hz, static_cast<uint32_t>(device_rate_hz_), chunk.samples, converted_);
+  if (!converted_.empty()) Queue(converted_.data(), converted_.size());
 }
 
 void SdlAudio::ServicePointPassed() {
@@ -93,27 +94,9 @@ void SdlAudio::ServicePointPassed() {
     chunk_since_service_point_ = false;
     return;
   }
-  if (!stream_ || ++service_points_without_samples_ < kServicePointsToEnd) return;
-  Flush();
-}
-
-void SdlAudio::Flush() {
-  if (!stream_) return;
-  SDL_AudioStreamFlush(stream_);
-  Drain();
-  SDL_FreeAudioStream(stream_);
-  stream_ = nullptr;
-  stream_rate_hz_ = 0;
+  if (++service_points_without_samples_ != kServicePointsToEnd) return;
+  resampler_.Reset();
   sound_running_ = false;
-}
-
-void SdlAudio::Drain() {
-  const int available_bytes = SDL_AudioStreamAvailable(stream_);
-  if (available_bytes <= 0) return;
-  converted_.resize(static_cast<size_t>(available_bytes) / sizeof(int16_t));
-  const int got = SDL_AudioStreamGet(stream_, converted_.data(), available_bytes);
-  if (got <= 0) return;
-  Queue(converted_.data(), static_cast<size_t>(got) / sizeof(int16_t));
 }
 
 void SdlAudio::Queue(const int16_t* samples, size_t count) {
@@ -129,8 +112,7 @@ void SdlAudio::Queue(const int16_t* samples, size_t count) {
   if (sound_running_ && (ran_dry_ || ring_count_ == 0)) ++report_.underruns;
   if (ring_count_ == 0) {
     // The device is idle or ran dry: start a fixed lead ahead of it.
-    const size_t lead = static_cast<size_t>(device_rate_hz_) * kLeadIn.count() / 1000;
-    ring_count_ = std::min(lead, ring_.size());
+    ring_count_ = FramesOf(kLeadIn);
     for (size_t i = 0; i < ring_count_; ++i) ring_[(ring_read_ + i) % ring_.size()] = 0;
   }
   if (first_of_transfer) report_.lead_at_last_transfer_ms = static_cast<int>(ring_count_ * 1000 / device_rate_hz_);
@@ -140,7 +122,18 @@ void SdlAudio::Queue(const int16_t* samples, size_t count) {
   const size_t kept = std::min(count, room);
   for (size_t i = 0; i < kept; ++i) ring_[(ring_read_ + ring_count_ + i) % ring_.size()] = samples[i];
   ring_count_ += kept;
+  const size_t most = FramesOf(kMostQueued);
+  if (ring_count_ > most) {
+    const size_t dropped = ring_count_ - FramesOf(kQueuedAfterCut);
+    ring_read_ = (ring_read_ + dropped) % ring_.size();
+    ring_count_ -= dropped;
+    ++report_.trims;
+  }
   SDL_UnlockAudioDevice(device_);
+}
+
+size_t SdlAudio::FramesOf(std::chrono::milliseconds duration) const {
+  return std::min(static_cast<size_t>(device_rate_hz_) * static_cast<size_t>(duration.count()) / 1000, ring_.size());
 }
 
 AudioReport SdlAudio::Report() const { return report_; }
