@@ -1,0 +1,172 @@
+// The real host's parts that need no window: pacing, sharp scaling, resampling, keys and
+// where the data files are looked for.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "host/data_folders.h"
+#include "host/pacer.h"
+#include "host/resampler.h"
+#include "host/sdl_keys.h"
+#include "host/sharp_scaler.h"
+
+namespace hexavarion {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(Pacer, MeasuresEmulatedTimeAgainstRealTimeAndForgivesOnlyASmallLag) {
+  Pacer pacer;
+  const Pacer::Clock::time_point start{};
+  EXPECT_EQ(pacer.Ahead(EmuTime{5ms}, start), 0ns);            // the first call pairs the clocks
+  EXPECT_EQ(pacer.Ahead(EmuTime{25ms}, start + 10ms), 10ms);   // 20 ms emulated in 10 ms real
+  EXPECT_EQ(pacer.Ahead(EmuTime{25ms}, start + 50ms), -30ms);  // a lag under 50 ms is kept
+  // 100 ms behind: the clocks are paired afresh rather than racing to catch up.
+  EXPECT_EQ(pacer.Ahead(EmuTime{25ms}, start + 120ms), 0ns);
+  EXPECT_EQ(pacer.Ahead(EmuTime{35ms}, start + 125ms), 5ms);
+}
+
+TEST(SharpScaler, BlendsEachChannelByItsWeight) {
+  EXPECT_EQ(BlendPixels(0x11223344, 0xFFFFFFFF, 0), 0x11223344u);
+  // 255 x 128 / 256 = 127 in each channel the second pixel lights.
+  EXPECT_EQ(BlendPixels(0x00000000, 0xFF00FF00, 128), 0x7F007F00u);
+  EXPECT_EQ(BlendPixels(0x00FF00FF, 0x00000000, 64), 0x00BF00BFu);
+}
+
+// A 320 x 200 source whose pixel (x, y) is y * 1000 + x: every pixel tells where it came from.
+std::vector<uint32_t> NumberedSource() {
+  std::vector<uint32_t> source(320 * 200);
+  for (uint32_t y = 0; y < 200; ++y) {
+    for (uint32_t x = 0; x < 320; ++x) source[y * 320 + x] = y * 1000 + x;
+  }
+  return source;
+}
+
+TEST(SharpScaler, WholeMultiplesAreNearestCopies) {
+  SharpScaler scaler;
+  scaler.Resize(640, 400);
+  const std::vector<uint32_t> source = NumberedSource();
+  std::vector<uint32_t> out(640 * 400);
+  scaler.Scale(source, out.data(), 640);
+  for (int y = 0; y < 400; y += 7) {
+    for (int x = 0; x < 640; x += 3) ASSERT_EQ(out[y * 640 + x], source[(y / 2) * 320 + x / 2]) << x << "," << y;
+  }
+}
+
+TEST(SharpScaler, TheWindowsAspectStretchBlendsOnlyAtTheSeamsBetweenRows) {
+  // 960 x 720: three columns a pixel exactly; 3.6 rows a pixel, from three rows a pixel
+  // stretched by 1.2.
+  SharpScaler scaler;
+  scaler.Resize(960, 720);
+  for (const SharpScaler::Tap& tap : scaler.ColumnTaps()) EXPECT_EQ(tap.weight, 0u);
+  int blended = 0;
+  int previous_first = 0;
+  for (const SharpScaler::Tap& tap : scaler.RowTaps()) {
+    EXPECT_GE(tap.first, previous_first);  // rows go down in order
+    previous_first = tap.first;
+    if (tap.weight == 0) continue;
+    ++blended;
+    EXPECT_EQ(tap.second, tap.first + 1);  // only two neighbouring rows ever mix
+    EXPECT_LT(tap.weight, 256u);
+  }
+  // Each of the 199 seams is one intermediate row wide, 1.2 output rows: one or two rows mix
+  // there, the other rows of the 3.6 are plain copies.
+  EXPECT_GE(blended, 199);
+  EXPECT_LE(blended, 2 * 199);
+  EXPECT_EQ(scaler.RowTaps().front().first, 0);
+  EXPECT_EQ(scaler.RowTaps().back().first, 199);
+  EXPECT_EQ(scaler.RowTaps().back().weight, 0u);
+}
+
+TEST(Resampler, EightThousandHertzBecomesSixTimesAsManySamplesAtFortyEightThousand) {
+  Resampler resampler;
+  std::vector<int16_t> out;
+  const std::vector<uint8_t> level(8, 0xC0);  // 8 samples 40h above silence
+  resampler.Convert(8000, 48000, level, out);
+  ASSERT_EQ(out.size(), 48u);
+  EXPECT_EQ(out.front(), 0);  // the ramp starts from silence
+  EXPECT_EQ(out.back(), 0x40 * 256);
+  const std::vector<uint8_t> silence(8, 0x80);
+  out.clear();
+  resampler.Convert(8000, 48000, silence, out);
+  ASSERT_EQ(out.size(), 48u);
+  EXPECT_EQ(out.front(), 0x40 * 256);  // carried on from the last sample of the chunk before
+  EXPECT_EQ(out.back(), 0);
+}
+
+TEST(Resampler, ChunksGiveTheSameSamplesAsOneRun) {
+  // 11111 Hz, the win's rate, does not divide 48000: the fraction must carry over.
+  std::vector<uint8_t> input(200);
+  for (size_t i = 0; i < input.size(); ++i) input[i] = static_cast<uint8_t>(i * 37);
+  Resampler whole;
+  std::vector<int16_t> expected;
+  whole.Convert(11111, 48000, input, expected);
+  Resampler pieces;
+  std::vector<int16_t> got;
+  for (size_t at = 0; at < input.size(); at += 11) {
+    pieces.Convert(11111, 48000, std::span(input).subspan(at, std::min<size_t>(11, input.size() - at)), got);
+  }
+  EXPECT_EQ(got, expected);
+}
+
+SDL_Keysym Press(SDL_Keycode sym, uint16_t mod = KMOD_NONE) {
+  SDL_Keysym key{};
+  key.sym = sym;
+  key.mod = mod;
+  return key;
+}
+
+TEST(Keys, PressesBecomeTheBiosCharacterAndScanCode) {
+  struct Case {
+    SDL_Keycode sym;
+    uint16_t mod;
+    std::optional<Key> key;
+  };
+  const std::vector<Case> cases = {
+      {SDLK_ESCAPE, KMOD_NONE, Key{27, 0x01}},
+      {SDLK_RETURN, KMOD_NONE, Key{13, 0x1C}},
+      {SDLK_KP_ENTER, KMOD_NONE, Key{13, 0x1C}},
+      {SDLK_RETURN, KMOD_LALT, std::nullopt},  // the host's fullscreen switch
+      {SDLK_F1, KMOD_NONE, Key{0, 0x3B}},
+      {SDLK_F12, KMOD_NONE, Key{0, 0x86}},
+      {SDLK_UP, KMOD_NONE, Key{0, 0x48}},
+      {SDLK_DELETE, KMOD_NONE, Key{0, 0x53}},
+      {SDLK_a, KMOD_NONE, std::nullopt},  // a letter comes as typed text
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeyFromPress(Press(c.sym, c.mod)), c.key) << SDL_GetKeyName(c.sym);
+  EXPECT_TRUE(IsFullscreenToggle(Press(SDLK_RETURN, KMOD_RALT)));
+  EXPECT_FALSE(IsFullscreenToggle(Press(SDLK_RETURN)));
+}
+
+TEST(Keys, TypedTextKeepsThePrintableAsciiCharacters) {
+  // "a", e with acute accent (C3 A9 in UTF-8), "!".
+  const std::vector<Key> keys = KeysFromText("a\xC3\xA9!");
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0], (Key{'a', 0}));
+  EXPECT_EQ(keys[1], (Key{'!', 0}));
+}
+
+TEST(DataFolders, CurrentDirectoryThenBesideTheExecutableThenTheInstalledShare) {
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / "hexavarion_data_folders_test";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "build" / "data");
+  std::filesystem::create_directories(root / "usr" / "bin");
+  std::filesystem::create_directories(root / "usr" / "share" / "hexavarion");
+
+  const auto build_tree = DataFolders(root / "build");
+  ASSERT_EQ(build_tree.size(), 2u);
+  EXPECT_EQ(build_tree[0], std::filesystem::path("."));
+  EXPECT_EQ(build_tree[1], root / "build" / "data");
+
+  const auto installed = DataFolders(root / "usr" / "bin");
+  ASSERT_EQ(installed.size(), 2u);
+  EXPECT_EQ(installed[1], root / "usr" / "share" / "hexavarion");
+
+  EXPECT_EQ(DataFolders(root).size(), 1u);  // neither: the current directory alone
+  EXPECT_EQ(DataFolders({}).size(), 1u);
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace
+}  // namespace hexavarion
