@@ -57,6 +57,13 @@ SdlHost::~SdlHost() {
 
 void SdlHost::Sync(Machine& machine) {
   if (audio_) audio_->ServicePointPassed();
+  // The program has run since the last sync: a button it has now seen held may go up.
+  if (pending_release_ != 0) {
+    buttons_ = static_cast<uint8_t>(buttons_ & ~pending_release_);
+    machine.HostMouseButtons(buttons_);
+  }
+  pending_release_ = 0;
+  pressed_since_sync_ = 0;
   const Pacer::Clock::time_point now = Pacer::Clock::now();
   if (now - last_poll_ >= kPollPeriod) PollEvents(machine);
   if (pacer_.Ahead(machine.Now(), now) < kSleepThreshold) return;
@@ -112,7 +119,17 @@ void SdlHost::HandleEvent(Machine& machine, const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP: {
       const uint8_t bit = ButtonBit(event.button.button);
       if (bit == 0) return;
-      buttons_ = event.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit);
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        buttons_ = static_cast<uint8_t>(buttons_ | bit);
+        pressed_since_sync_ = static_cast<uint8_t>(pressed_since_sync_ | bit);
+      } else if ((pressed_since_sync_ & bit) != 0) {
+        // Pressed and released before the program ran: the release waits a service point so
+        // the program's polls see the click (the driver has no queue of clicks).
+        pending_release_ = static_cast<uint8_t>(pending_release_ | bit);
+        return;
+      } else {
+        buttons_ = static_cast<uint8_t>(buttons_ & ~bit);
+      }
       machine.HostMouseButtons(buttons_);
       return;
     }

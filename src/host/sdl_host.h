@@ -55,6 +55,8 @@ class SdlHost : public Host {
   Pacer::Clock::time_point last_poll_{};
   bool closed_ = false;
   uint8_t buttons_ = 0;  // bit 0 left, 1 right, 2 middle
+  uint8_t pressed_since_sync_ = 0;  // buttons that went down since the program last ran
+  uint8_t pending_release_ = 0;     // and came up again before it could see them
   std::optional<std::pair<int, int>> warped_to_;  // where MovePointer put the host pointer
   uint64_t frames_presented_ = 0;
 };
