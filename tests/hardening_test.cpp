@@ -301,7 +301,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct CloseCase {
   const char* name;
-  const char* removed_file;  // a data file taken away first; nullptr: none
   void (*reach)(Replay&);
 };
 
@@ -309,9 +308,7 @@ class CloseButton : public ::testing::TestWithParam<CloseCase> {};
 
 TEST_P(CloseButton, EndsAtTheNextServicePointWithStatusZeroAndNothingPrinted) {
   const CloseCase& c = GetParam();
-  DataCopy data;
-  if (c.removed_file) data.Spoil(c.removed_file, std::nullopt);
-  Replay replay(GoodSetting(), true, data.Folder());
+  Replay replay;
   c.reach(replay);
   EmuTime closed_at{-1};
   replay.Probe([&](Machine& m) { closed_at = m.Now(); }).Close();
@@ -320,6 +317,7 @@ TEST_P(CloseButton, EndsAtTheNextServicePointWithStatusZeroAndNothingPrinted) {
   EXPECT_TRUE(replay.StepsDone());
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.errors, "");
   EXPECT_GE(replay.M().Now(), closed_at);
   EXPECT_LE(replay.M().Now() - closed_at, Machine::kServicePeriod);
 }
@@ -327,36 +325,49 @@ TEST_P(CloseButton, EndsAtTheNextServicePointWithStatusZeroAndNothingPrinted) {
 INSTANTIATE_TEST_SUITE_P(
     Window, CloseButton,
     ::testing::Values(
-        CloseCase{"TitleMenu", nullptr, [](Replay& r) { r.WaitUntil(MenuShown).Wait(100ms); }},
-        CloseCase{"CreditsFade", nullptr,
+        CloseCase{"TitleMenu", [](Replay& r) { r.WaitUntil(MenuShown).Wait(100ms); }},
+        CloseCase{"CreditsFade",
                   [](Replay& r) {
                     r.WaitUntil(MenuShown).ClickMenu(4);
                     r.WaitUntil([](Machine& m) { return Shows(m, 18, 5, "  Program, sounds and images by "); });
                     r.Wait(300ms);
                   }},
-        CloseCase{"CodeEntry", nullptr,
+        CloseCase{"CodeEntry",
                   [](Replay& r) {
                     r.WaitUntil(MenuShown).ClickMenu(2).WaitUntil(MenuShown).ClickMenu(1).Pegs({1, 2}).Wait(50ms);
                   }},
-        CloseCase{"SpokenScore", nullptr,
+        CloseCase{"SpokenScore",
                   [](Replay& r) {
                     r.WaitUntil(MenuShown).ClickMenu(2).WaitUntil(MenuShown).ClickMenu(1);
                     r.Pegs({1, 2, 3, 4}).Pegs({5, 6, 7, 8}).Wait(1s);
                     r.Probe([&r](Machine&) { EXPECT_GE(r.Host().Transfers().size(), 2u); });  // speaking
                   }},
-        CloseCase{"ClosingFade", nullptr,
-                  [](Replay& r) {
+        CloseCase{"ClosingFade", [](Replay& r) {
                     r.WaitUntil(MenuShown).ClickMenu(2).WaitUntil(MenuShown).ClickMenu(1);
                     r.Pegs({1, 2, 3, 4}).Pegs({1, 2, 3, 4});
                     r.WaitUntil([](Machine& m) { return m.Video().Colours()[251].green >= 30; });
                     r.Probe([](Machine& m) { EXPECT_LT(m.Video().Colours()[251].green, 63); });
-                  }},
-        CloseCase{"ErrorReport", "board.pal",
-                  [](Replay& r) {
-                    r.WaitUntil(MenuShown).ClickMenu(1);
-                    r.WaitUntil(UntilScreenShows(r.Host(), std::string(kPrompt))).Wait(100ms);
                   }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Closing the window on the error report ends the run like the close button anywhere else:
+// status 0 at the next service point. The report was on the screen; it is not repeated on
+// standard error.
+TEST(Window, CloseOnTheErrorReportEndsLikeAnywhereElse) {
+  DataCopy data;
+  data.Spoil("board.pal", std::nullopt);
+  Replay replay(GoodSetting(), true, data.Folder());
+  replay.WaitUntil(MenuShown).ClickMenu(1).WaitUntil(UntilScreenShows(replay.Host(), std::string(kPrompt)));
+  EmuTime closed_at{-1};
+  replay.Wait(100ms).Probe([&](Machine& m) { closed_at = m.Now(); }).Close();
+  const ProgramResult result = replay.Run();
+  EXPECT_FALSE(replay.Host().TimedOut());
+  EXPECT_TRUE(replay.StepsDone());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.errors, "");
+  EXPECT_LE(replay.M().Now() - closed_at, Machine::kServicePeriod);
+}
 
 }  // namespace
 }  // namespace hexavarion::testing
