@@ -73,6 +73,16 @@ inline Complaint JudgeEnd(const ScriptHost& host, const ProgramEnd& end, int exp
   return {};
 }
 
+// The first byte of memory that differs from `expected`, as a complaint.
+inline Complaint ChangedMemory(Machine& machine, const std::vector<uint8_t>& expected, std::string_view what) {
+  const std::span<const uint8_t> ram = machine.Ram();
+  const auto [found, wanted] = std::ranges::mismatch(ram, expected);
+  if (found == ram.end()) return {};
+  const auto address = static_cast<unsigned long>(found - ram.begin());
+  return std::string(what) + " left byte " + std::to_string(*found) + " at physical address " +
+         std::to_string(address) + " where " + std::to_string(*wanted) + " belongs";
+}
+
 // LoadPalette returns with all 256 entries set, or ends with "Input past end of file".
 inline Complaint RunPalette(const std::filesystem::path& folder, std::span<const uint8_t> input) {
   WriteInput(folder / "fuzz.pal", input);
@@ -100,6 +110,7 @@ inline Complaint RunImage(const std::filesystem::path& folder, std::span<const u
   SetScreenMode(p, 13);
   const bool complete = input.size() >= kImageHeaderBytes &&
                         input.size() >= kImageHeaderBytes + (input[5] | (size_t{input[6]} << 8));
+  const std::vector<uint8_t> before(machine.Ram().begin(), machine.Ram().end());
   try {
     LoadImage(p, "FUZZ.BSV");
   } catch (const ProgramEnd& end) {
@@ -107,15 +118,12 @@ inline Complaint RunImage(const std::filesystem::path& folder, std::span<const u
     return JudgeEnd(host, end, kBadFileMode, "LoadImage");
   }
   if (!complete) return "LoadImage returned on a short file";
+  // Only physical A0001h to A0000h + L may have changed, to the data bytes: the memory is
+  // one array, where a write out of place escapes the address sanitizer.
   const size_t length = input[5] | (size_t{input[6]} << 8);
-  const std::span<const uint8_t> screen = machine.Screen();
-  const std::span<const uint8_t> data = input.subspan(kImageHeaderBytes, length);
-  if (screen[0] != 0) return "LoadImage changed screen byte 0";
-  if (!std::ranges::equal(screen.subspan(1, length), data)) return "LoadImage put the data elsewhere than from byte 1";
-  if (!std::ranges::all_of(screen.subspan(1 + length), [](uint8_t b) { return b == 0; })) {
-    return "LoadImage changed screen bytes past its length";
-  }
-  return {};
+  std::vector<uint8_t> expected = before;
+  std::ranges::copy(input.subspan(kImageHeaderBytes, length), expected.begin() + kGraphicsMemory + 1);
+  return ChangedMemory(machine, expected, "LoadImage");
 }
 
 // The BLASTER settings as the reader is to find them, worked out the plain way: each field
@@ -183,11 +191,13 @@ inline Complaint RunWav(const std::filesystem::path& folder, std::span<const uin
   p.sound.SbDma = 1;
   p.sound.SbIrq = 5;
   p.SoundFlag = "Y";
+  std::vector<uint8_t> before;
   try {
     SetSpeaker(p, -1);
     int16_t right = 15;
     int16_t left = 15;
     MasterVolume(p, right, left, 0);
+    before.assign(machine.Ram().begin(), machine.Ram().end());
     PlayWav(p, "FUZZ.WAV", kWavRate_hz);
     // Polls as the match does between the pieces of a score, 10 ms apart.
     while (DmaDone(p) == 0) machine.Spin(static_cast<uint64_t>(10ms / CostOf(Work::SpinIteration)));
@@ -207,7 +217,15 @@ inline Complaint RunWav(const std::filesystem::path& folder, std::span<const uin
   for (const std::string& line : host.Diagnostics()) {
     if (line.find("did not end") != std::string::npos) return "PlayWav: " + line;
   }
-  return {};
+  // SoundBuffer holds the last chunk, zero-filled; nothing else of memory changed.
+  const size_t last_chunk = samples.empty() ? 0 : (samples.size() - 1) / kSoundBufferBytes * kSoundBufferBytes;
+  std::vector<uint8_t> expected = before;
+  if (!samples.empty()) {
+    const auto buffer = expected.begin() + kSoundBufferSegment * 16 + kSoundBufferOffset;
+    std::fill_n(buffer, kSoundBufferBytes, uint8_t{0});
+    std::ranges::copy(samples.subspan(last_chunk), buffer);
+  }
+  return ChangedMemory(machine, expected, "PlayWav");
 }
 
 }  // namespace hexavarion::fuzzing
