@@ -24,6 +24,15 @@ uint8_t ButtonBit(uint8_t sdl_button) {
   }
 }
 
+// SDL falls back to its invisible drivers when there is no display; a window nobody sees is
+// no window, unless the user asked for that driver by name.
+bool HasDisplay() {
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
+  if (requested && *requested) return true;
+  return driver != "offscreen" && driver != "dummy";
+}
+
 }  // namespace
 
 std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
@@ -32,6 +41,11 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display to open a window on: ") + SDL_GetError();
+    return nullptr;
+  }
+  if (!HasDisplay()) {
+    SDL_Quit();
+    error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one)";
     return nullptr;
   }
   std::unique_ptr<SdlVideo> video = SdlVideo::Open(error);
