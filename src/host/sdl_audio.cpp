@@ -8,7 +8,8 @@ namespace {
 
 // 256 frames at 48 kHz: the device asks every 5.3 ms.
 constexpr uint16_t kDeviceFrames = 256;
-// The most the queue holds: a second. More means the program ran far ahead of the device.
+// Room for the queue: 48000 frames, far more than it is let hold (kMostQueued) at any rate a
+// device asks for.
 constexpr size_t kRingFrames = SdlAudio::kDeviceRateHz;
 // A sound has ended when no samples came for this many service points (milliseconds).
 constexpr int kServicePointsToEnd = 5;
