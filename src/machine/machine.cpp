@@ -82,7 +82,8 @@ void Machine::ServicePoint() {
   next_service_ += kServicePeriod;
   sound_card_.Advance(point);
   // Retraces at 70 a second, counted exactly: retrace n falls at n / 70 s.
-  const EmuTime next_retrace = std::chrono::seconds(retraces_ + 1) / kRetracesPerSecond;
+  // (In nanoseconds before the division: whole seconds divided by 70 would round to 0.)
+  const EmuTime next_retrace = EmuTime(std::chrono::seconds(retraces_ + 1)) / kRetracesPerSecond;
   if (point >= next_retrace) {
     ++retraces_;
     PresentIfChanged();
