@@ -369,5 +369,28 @@ TEST(Window, CloseOnTheErrorReportEndsLikeAnywhereElse) {
   EXPECT_LE(replay.M().Now() - closed_at, Machine::kServicePeriod);
 }
 
+// A highlight that pulses changes the colours many times a retrace: the host must be handed a
+// frame at every retrace, 70 a second evenly spaced, not in bursts.
+TEST(Window, APulsingHighlightReachesTheHostAtEveryRetrace) {
+  ScriptHost::Options options = GoodSetting();
+  options.keep_frames = true;
+  Replay replay(options);
+  replay.WaitUntil(MenuShown).Move(300, 146).Wait(2s).Close();
+  replay.Run();
+  ASSERT_TRUE(replay.StepsDone());
+  std::vector<EmuTime> times;
+  for (const RecordedFrame& frame : replay.Host().Frames()) {
+    if (frame.at >= replay.M().Now() - 1500ms) times.push_back(frame.at);
+  }
+  ASSERT_GE(times.size(), 2u);
+  // The red holds for two steps once a cycle: a retrace may then find nothing changed.
+  EXPECT_NEAR(static_cast<double>(times.size()), 1.5 * Machine::kRetracesPerSecond, 4);
+  const EmuTime retrace = EmuTime(1s) / Machine::kRetracesPerSecond;
+  for (size_t i = 1; i < times.size(); ++i) {
+    EXPECT_GE(times[i] - times[i - 1], retrace - Machine::kServicePeriod) << i;
+    EXPECT_LE(times[i] - times[i - 1], 2 * retrace + Machine::kServicePeriod) << i;
+  }
+}
+
 }  // namespace
 }  // namespace hexavarion::testing
