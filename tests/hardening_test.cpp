@@ -291,6 +291,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSetting{"SixteenBitChannel", "A220 I5 D5", Start::Plays, nullptr, true, false},
                       BadSetting{"ChannelNine", "A220 I5 D9", Start::Plays, nullptr, true, false},
                       BadSetting{"BaseOfOneDigit", "A2X0 I5 D1", Start::Plays, kNoCard, false, false},
+                      BadSetting{"BaseOnTheDmaControllersPorts", "A1 I5 D1", Start::Plays, kNoCard, false, false},
+                      BadSetting{"BaseOnTheVgaPorts", "A3C0 I5 D1", Start::Plays, kNoCard, false, false},
                       BadSetting{"FieldsOutOfOrderAndTooLong", "D1 I5 A2200", Start::Plays, nullptr, false, true},
                       BadSetting{"NoFieldAtAll", "xyz", Start::Refused, nullptr, false, false},
                       BadSetting{"ALetterAlone", "A", Start::Refused, nullptr, false, false},
