@@ -166,7 +166,9 @@ TEST(Match, ARepeatedColourIsRefusedAndThePositionPickedAgain) {
     for (int y = 0; y < 13; ++y) {
       for (int x = 0; x < 12; ++x) {
         const uint8_t peg = m.Screen()[320 * (23 + y) + 254 + x];
-        if (peg != 0) ASSERT_EQ(m.Screen()[320 * (19 + y) + 48 + x], peg) << x << "," << y;
+        if (peg != 0) {
+          ASSERT_EQ(m.Screen()[320 * (19 + y) + 48 + x], peg) << x << "," << y;
+        }
       }
     }
   });
