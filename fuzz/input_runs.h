@@ -83,7 +83,7 @@ inline Complaint ChangedMemory(Machine& machine, const std::vector<uint8_t>& exp
          std::to_string(address) + " where " + std::to_string(*wanted) + " belongs";
 }
 
-// LoadPalette returns with all 256 entries set, or ends with "Input past end of file".
+// LoadPalette returns having changed no memory, or ends with "Input past end of file".
 inline Complaint RunPalette(const std::filesystem::path& folder, std::span<const uint8_t> input) {
   WriteInput(folder / "fuzz.pal", input);
   ScriptHost host(Limited(5s));
@@ -91,12 +91,14 @@ inline Complaint RunPalette(const std::filesystem::path& folder, std::span<const
   Machine machine(host, MachineOptions{.mouse_installed = true, .file_folders = {folder}});
   Program p(machine);
   SetScreenMode(p, 13);
+  const std::vector<uint8_t> before(machine.Ram().begin(), machine.Ram().end());
   try {
     LoadPalette(p, "FUZZ.PAL");
   } catch (const ProgramEnd& end) {
     return JudgeEnd(host, end, kInputPastEndOfFile, "LoadPalette");
   }
-  return {};
+  // The colours go to the DAC only; memory, the screen too, stays as it was.
+  return ChangedMemory(machine, before, "LoadPalette");
 }
 
 // LoadImage puts data byte k at screen byte k + 1 and touches nothing else, or ends with
