@@ -24,6 +24,7 @@ constexpr uint8_t kInsetLight = 53;
 constexpr uint8_t kLabel = 56;
 constexpr uint8_t kLabelShadow = 57;
 constexpr int kHeadingFirst = 80;  // 7 shades, one for each row of the heading's glyphs
+constexpr uint8_t kLeftoverText = 254;
 
 struct Box {
   int x1 = 0;
@@ -57,6 +58,10 @@ void SetPalette(Palette& palette) {
   palette[kRecolouredFrom] = {63, 63, 63};
   palette[kRecolouredTo] = {2, 0, 20};
   palette[kMessage] = {0, 0, 0};  // the closing message starts black and is faded in
+  // The match never sets a text colour before its closing message, so whatever prints on the
+  // board (an error report, the sound layer's channel message) uses the title menu's last
+  // one, its EXIT line's entry: white, to be read.
+  palette[kLeftoverText] = {63, 63, 63};
   SetPegRamps(palette);
   SetCoverColours(palette);
 }
