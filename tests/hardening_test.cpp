@@ -133,6 +133,10 @@ TEST_P(SpoiltPictures, EndWithTheErrorReportOnScreenAndOnStandardErrorAfterAKey)
   replay.WaitUntil(UntilScreenShows(replay.Host(), std::string(kPrompt))).Wait(200ms).Probe([&](Machine& m) {
     shown = ScreenText(m);  // still waiting for the key
     EXPECT_EQ(m.Video().Mode(), DisplayMode::Graphics320x200);
+    // Legible: the prompt's letters stand in a bright colour on their black boxes.
+    const int row = static_cast<int>(shown.find(kPrompt) / 40) + 1;
+    const Rgb6 ink = m.Video().Colours()[TextColourAt(m, row, 1)];
+    EXPECT_GE(std::max({ink.red, ink.green, ink.blue}), 40) << TextColourAt(m, row, 1);
   });
   replay.Key('x');
   const ProgramResult result = replay.Run();
