@@ -300,7 +300,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSetting{"FieldsOutOfOrderAndTooLong", "D1 I5 A2200", Start::Plays, nullptr, false, true},
                       BadSetting{"NoFieldAtAll", "xyz", Start::Refused, nullptr, false, false},
                       BadSetting{"ALetterAlone", "A", Start::Refused, nullptr, false, false},
-                      BadSetting{"NoHexDigits", "AZZZ I9 D9", Start::Refused, nullptr, false, false}),
+                      BadSetting{"NoHexDigits", "AZZZ I9 D9", Start::Refused, nullptr, false, false},
+                      BadSetting{"SmallLetters", "a220 i5 d1", Start::Refused, nullptr, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The window's close button, in every state the program waits in.
