@@ -357,6 +357,17 @@ INSTANTIATE_TEST_SUITE_P(
                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Window, ACloseOnTheTimelineEndsTheRunWithinAServicePeriodOfIt) {
+  Replay replay;
+  replay.Host().Close(3s + 250us);
+  const ProgramResult result = replay.Run();
+  EXPECT_FALSE(replay.Host().TimedOut());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "");
+  EXPECT_GE(replay.M().Now(), 3s + 250us);
+  EXPECT_LE(replay.M().Now(), 3s + 250us + Machine::kServicePeriod);
+}
+
 // Closing the window on the error report ends the run like the close button anywhere else:
 // status 0 at the next service point. The report was on the screen; it is not repeated on
 // standard error.
