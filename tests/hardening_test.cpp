@@ -83,11 +83,11 @@ Replay::Step UntilScreenShows(ScriptHost& host, std::string text) {
 bool MessageAtFullGreen(Machine& m) { return m.Video().Colours()[251] == Rgb6{0, 63, 0}; }
 bool MessageAtFullRed(Machine& m) { return m.Video().Colours()[251] == Rgb6{63, 0, 0}; }
 
-// Two players: the code 1 2 3 4, one wrong guess and the right one; the win message, Enter,
-// and the title menu again.
+// Two players: the code 1 2 3 4, two wrong guesses and the right one, whose scores speak
+// every number (3 0, 2 1, 0 4); the win message, Enter, and the title menu again.
 Replay& WinTwoPlayerGame(Replay& replay) {
   replay.WaitUntil(MenuShown).ClickMenu(2).WaitUntil(MenuShown).ClickMenu(1);
-  replay.Pegs({1, 2, 3, 4}).Pegs({5, 6, 7, 8}).Pegs({1, 2, 3, 4});
+  replay.Pegs({1, 2, 3, 4}).Pegs({2, 3, 1, 5}).Pegs({1, 3, 2, 5}).Pegs({1, 2, 3, 4});
   replay.WaitUntil(MessageAtFullGreen).Probe([](Machine& m) { EXPECT_TRUE(Shows(m, 25, 24, "You win(Enter)")); });
   return replay.Enter().WaitUntil(MenuShown);
 }
@@ -211,7 +211,7 @@ TEST_P(SpoiltSounds, LeaveTheGamePlayableAndSilentForThatSoundWithOneDiagnostic)
   const ProgramResult result = ThenExit(replay).Run();
   ExpectOrderlyEnd(replay, result);
   // The title music twice, four spoken pieces a guess, the ending's sound.
-  const size_t guesses = c.ending == Ending::Win ? 2 : 8;
+  const size_t guesses = c.ending == Ending::Win ? 3 : 8;
   const size_t all_sounds = 2 + 4 * guesses + 1;
   const auto& transfers = replay.Host().Transfers();
   EXPECT_EQ(transfers.size(), all_sounds - c.times_played);
@@ -225,15 +225,21 @@ TEST_P(SpoiltSounds, LeaveTheGamePlayableAndSilentForThatSoundWithOneDiagnostic)
   EXPECT_NE(replay.Host().Diagnostics()[0].find(c.file), std::string::npos) << replay.Host().Diagnostics()[0];
 }
 
-// The win's spoken scores: 0 0 (for 5 6 7 8), then 0 4; the loss's: eight times 0 0.
+// Each sound file missing in turn, and a few empty or cut short. The win speaks 3 0, 2 1 and
+// 0 4; the loss eight times 0 0.
 INSTANTIATE_TEST_SUITE_P(
     DataFiles, SpoiltSounds,
     ::testing::Values(SpoiltSound{"TitleMusicMissing", "Zerlin.wav", std::nullopt, Ending::Win, 2},
                       SpoiltSound{"TitleMusicEmpty", "Zerlin.wav", 0, Ending::Win, 2},
-                      SpoiltSound{"NumberZeroMissing", "0.WAV", std::nullopt, Ending::Win, 3},
+                      SpoiltSound{"NumberZeroMissing", "0.WAV", std::nullopt, Ending::Win, 2},
+                      SpoiltSound{"NumberOneMissing", "1.WAV", std::nullopt, Ending::Win, 1},
+                      SpoiltSound{"NumberTwoMissing", "2.WAV", std::nullopt, Ending::Win, 1},
+                      SpoiltSound{"NumberThreeMissing", "3.WAV", std::nullopt, Ending::Win, 1},
+                      SpoiltSound{"NumberFourMissing", "4.WAV", std::nullopt, Ending::Win, 1},
                       SpoiltSound{"NumberFourEmpty", "4.WAV", 0, Ending::Win, 1},
-                      SpoiltSound{"FirstJoinMissing", "SOSTA1.WAV", std::nullopt, Ending::Win, 2},
-                      SpoiltSound{"SecondJoinOnlyAHeader", "SOSTA2.WAV", 44, Ending::Win, 2},
+                      SpoiltSound{"FirstJoinMissing", "SOSTA1.WAV", std::nullopt, Ending::Win, 3},
+                      SpoiltSound{"SecondJoinMissing", "SOSTA2.WAV", std::nullopt, Ending::Win, 3},
+                      SpoiltSound{"SecondJoinOnlyAHeader", "SOSTA2.WAV", 44, Ending::Win, 3},
                       SpoiltSound{"WinMissing", "youwin.wav", std::nullopt, Ending::Win, 1},
                       SpoiltSound{"WinCutInsideTheHeader", "youwin.wav", 30, Ending::Win, 1},
                       SpoiltSound{"LossMissing", "youlose.wav", std::nullopt, Ending::Loss, 1}),
