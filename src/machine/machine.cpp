@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "machine/program_end.h"
 
@@ -56,9 +55,12 @@ std::optional<DosFile> Machine::OpenFile(std::string_view name) {
   Charge(Work::FileOpen);
   const std::optional<std::filesystem::path> path = files_.Find(name);
   if (!path) return std::nullopt;
-  std::ifstream in(*path, std::ios::binary);
+  std::ifstream in(*path, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  return DosFile(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+  std::vector<uint8_t> bytes(static_cast<size_t>(in.tellg()));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
+  return DosFile(std::move(bytes));
 }
 
 void Machine::Terminate(int status, std::string errors) {
