@@ -198,20 +198,6 @@ TEST(Match, EscapeWhileAGuessIsPickedGoesBackWithoutMusic) {
   EXPECT_EQ(Names(replay.Host().Transfers(), 0), std::vector<std::string>{"Zerlin.wav"});
 }
 
-// The code the program draws for one player, worked out from the same generator and seed.
-std::array<int, 4> CodeForSeed(double seconds_since_midnight) {
-  ScriptHost host;
-  Machine machine(host, {});
-  Program p(machine);
-  SeedRandom(p, seconds_since_midnight);
-  std::array<int, 4> code{};
-  for (int& colour : code) {
-    do {
-      colour = static_cast<int>(NextRandom(p) * 8) + 1;
-    } while (std::count(code.begin(), code.end(), colour) > 1);
-  }
-  return code;
-}
 
 class OnePlayer : public ::testing::TestWithParam<double> {};
 

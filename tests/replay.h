@@ -2,6 +2,7 @@
 // Whole-program replays under ScriptHost: a script of steps that a player would take, each
 // waiting for what the program does (a click waits until the program parks the pointer,
 // as it does after every menu click and every pick), and helpers to read the screen.
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "host/script_host.h"
 #include "machine/font8x8.h"
 #include "machine/machine.h"
+#include "graphics/screen.h"
 #include "shell/startup.h"
 
 namespace hexavarion::testing {
@@ -147,6 +149,21 @@ inline std::vector<uint8_t> WavSamples(const std::string& name) {
   std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
   if (bytes.size() <= 44) return {};
   return {bytes.begin() + 44, bytes.end()};
+}
+
+// The code the program draws for one player, worked out from the same generator and seed.
+inline std::array<int, 4> CodeForSeed(double seconds_since_midnight) {
+  ScriptHost host;
+  Machine machine(host, {});
+  Program p(machine);
+  SeedRandom(p, seconds_since_midnight);
+  std::array<int, 4> code{};
+  for (int& colour : code) {
+    do {
+      colour = static_cast<int>(NextRandom(p) * 8) + 1;
+    } while (std::count(code.begin(), code.end(), colour) > 1);
+  }
+  return code;
 }
 
 // Reads `length` characters of mode 13h text from the screen at a text row and column,

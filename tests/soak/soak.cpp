@@ -62,20 +62,6 @@ bool ShowsLoss(Machine& m) {
   return m.Video().Colours()[251] == Rgb6{63, 0, 0} && ReadText(m, 25, 22, 15) == "You Lose(Enter)";
 }
 
-// The code the program draws for one player, from the same generator and seed.
-std::array<int, 4> CodeForSeed(double seconds_since_midnight) {
-  ScriptHost host;
-  Machine machine(host, {});
-  Program p(machine);
-  SeedRandom(p, seconds_since_midnight);
-  std::array<int, 4> code{};
-  for (int& colour : code) {
-    do {
-      colour = static_cast<int>(NextRandom(p) * 8) + 1;
-    } while (std::count(code.begin(), code.end(), colour) > 1);
-  }
-  return code;
-}
 
 // A guess that matches none of the code's colours.
 std::array<int, 4> MissFor(const std::array<int, 4>& code) {
