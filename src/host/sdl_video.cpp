@@ -164,36 +164,37 @@ void SdlVideo::Render() {
   SDL_RenderPresent(renderer_);
 }
 
+SdlVideo::Sizes SdlVideo::CurrentSizes() const {
+  Sizes sizes;
+  SDL_GetWindowSize(window_, &sizes.window_width, &sizes.window_height);
+  SDL_GetRendererOutputSize(renderer_, &sizes.output_width, &sizes.output_height);
+  sizes.window_width = std::max(sizes.window_width, 1);
+  sizes.window_height = std::max(sizes.window_height, 1);
+  sizes.output_width = std::max(sizes.output_width, 1);
+  sizes.output_height = std::max(sizes.output_height, 1);
+  return sizes;
+}
+
 std::pair<int, int> SdlVideo::DriverUnitsAt(int window_x, int window_y) const {
-  int window_width = 1;
-  int window_height = 1;
-  int output_width = 1;
-  int output_height = 1;
-  SDL_GetWindowSize(window_, &window_width, &window_height);
-  SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
+  const Sizes s = CurrentSizes();
   const Viewport v = CurrentViewport();
   // Window coordinates to output pixels (they differ on a scaled desktop), then into the
   // picture.
-  const int64_t px = static_cast<int64_t>(window_x) * output_width / std::max(window_width, 1) - v.x;
-  const int64_t py = static_cast<int64_t>(window_y) * output_height / std::max(window_height, 1) - v.y;
+  const int64_t px = static_cast<int64_t>(window_x) * s.output_width / s.window_width - v.x;
+  const int64_t py = static_cast<int64_t>(window_y) * s.output_height / s.window_height - v.y;
   const int x = static_cast<int>(std::clamp<int64_t>(px * kUnitsAcross / v.width, 0, kUnitsAcross - 1));
   const int y = static_cast<int>(std::clamp<int64_t>(py * kUnitsDown / v.height, 0, kUnitsDown - 1));
   return {x, y};
 }
 
 std::pair<int, int> SdlVideo::WindowPositionOf(int16_t x, int16_t y) const {
-  int window_width = 1;
-  int window_height = 1;
-  int output_width = 1;
-  int output_height = 1;
-  SDL_GetWindowSize(window_, &window_width, &window_height);
-  SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
+  const Sizes s = CurrentSizes();
   const Viewport v = CurrentViewport();
   // The middle of the output pixels that show unit (x, y), so the way back gives (x, y).
   const int64_t px = v.x + (2 * static_cast<int64_t>(x) + 1) * v.width / (2 * kUnitsAcross);
   const int64_t py = v.y + (2 * static_cast<int64_t>(y) + 1) * v.height / (2 * kUnitsDown);
-  return {static_cast<int>(px * window_width / std::max(output_width, 1)),
-          static_cast<int>(py * window_height / std::max(output_height, 1))};
+  return {static_cast<int>(px * s.window_width / s.output_width),
+          static_cast<int>(py * s.window_height / s.output_height)};
 }
 
 }  // namespace hexavarion

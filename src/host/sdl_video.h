@@ -52,6 +52,15 @@ class SdlVideo {
  private:
   SdlVideo(SDL_Window* window, SDL_Renderer* renderer);
   Viewport CurrentViewport() const;
+  // The window's size and the renderer's output size (they differ on a scaled desktop), each
+  // at least 1.
+  struct Sizes {
+    int window_width = 1;
+    int window_height = 1;
+    int output_width = 1;
+    int output_height = 1;
+  };
+  Sizes CurrentSizes() const;
   void Compose(const Frame& frame);
   void DrawPointer(const PointerState& pointer);
   bool EnsureTexture(const Viewport& viewport);
