@@ -22,5 +22,7 @@ int main() {
   host.reset();
   std::cout << result.output;
   std::cerr << result.errors;
+  // The report ends on its prompt line; the terminal's own prompt goes on a line of its own.
+  if (!result.errors.empty() && result.errors.back() != '\n') std::cerr << '\n';
   return result.status;
 }
