@@ -47,14 +47,16 @@ work="$(mktemp -d)"
 game_pid=""
 dosbox_pid=""
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$dosbox_pid" ] && kill "$dosbox_pid" 2>/dev/null
+  [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
+  [ -z "$dosbox_pid" ] || kill "$dosbox_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 now() { date +%s.%N; }
 ms_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f", (b - a) * 1000 }'; }
+# $1 + $2 seconds, in full: awk's own print would round a time of day to six digits.
+later() { awk -v s="$1" -v d="$2" 'BEGIN { printf "%.3f", s + d }'; }
 sleep_until() { local left; left="$(awk -v t="$1" -v n="$(now)" 'BEGIN { d = t - n; print (d > 0 ? d : 0) }')"; sleep "$left"; }
 
 # utime + stime in clock ticks; the name in brackets may hold blanks, so count after it.
@@ -70,15 +72,17 @@ cpu_percent() {
 }
 peak_mb() { awk '/^VmHWM:/ { printf "%.1f MB", $2 / 1024 }' "/proc/$1/status"; }
 
-# Waits for a window whose name matches $1 and prints its id; xdotool's own --sync looks
-# only every half second, too seldom for a start that takes a few tenths.
+# Waits up to 30 s for a window whose name matches $1 and prints its id; xdotool's own
+# --sync looks only every half second, too seldom for a start that takes a few tenths.
 window_named() {
-  local id=""
-  for _ in $(seq 1 2000); do
+  local id="" until
+  until="$(later "$(now)" 30)"
+  while awk -v n="$(now)" -v u="$until" 'BEGIN { exit !(n < u) }'; do
     id="$(xdotool search --name "$1" 2>/dev/null | head -n 1 || true)"
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.005
   done
+  echo "no window named $1 within 30 s" >&2
   return 1
 }
 
@@ -88,7 +92,7 @@ window_named() {
 first_shot_where() {
   local shots="$work/shots.$1" until
   mkdir -p "$shots"
-  until="$(awk -v n="$(now)" -v s="$2" 'BEGIN { printf "%.3f", n + s }')"
+  until="$(later "$(now)" "$2")"
   while awk -v n="$(now)" -v u="$until" 'BEGIN { exit !(n < u) }'; do
     xwd -id "$1" -silent >"$shots/shot" 2>/dev/null || continue
     mv "$shots/shot" "$shots/$(now).xwd"
@@ -113,12 +117,12 @@ measure_game() {
   started="$(now)"
   BLASTER="A220 I5 D1" "$build/hexavarion" >"$work/game.out" 2>&1 &
   game_pid=$!
-  window="$(window_named '^Hexavarion$')"
+  window="$(window_named '^Hexavarion$')" || { cat "$work/game.out" >&2; exit 1; }
   game_window_ms="$(ms_between "$started" "$(now)")"
   picture="$(first_shot_where "$window" 1.5 'maxima>0')"
   game_picture="$([ -n "$picture" ] && echo "$(ms_between "$started" "$picture") ms" || echo "none in 1.5 s")"
   # The title music (4 s) is over before the first measurement.
-  sleep_until "$(awk -v s="$started" 'BEGIN { print s + 5 }')"
+  sleep_until "$(later "$started" 5)"
   point_game_at "$window" 560 100   # right of the menu: no item highlighted
   sleep 2
   game_idle="$(cpu_percent "$game_pid" 10)"
@@ -174,7 +178,7 @@ measure_dosbox() {
   started="$(now)"
   dosbox -conf "$work/dosbox.conf" >"$work/dosbox.out" 2>&1 &
   dosbox_pid=$!
-  window="$(window_named '^DOSBox')"
+  window="$(window_named '^DOSBox')" || { cat "$work/dosbox.out" >&2; exit 1; }
   dosbox_window_ms="$(ms_between "$started" "$(now)")"
   # DOSBox shows its own DOS prompt first; the program's screen is the blue of entry 1.
   picture="$(first_shot_where "$window" 3 'p{w/2,h/2}.b>0.5&&p{w/2,h/2}.r<0.2')"
@@ -185,9 +189,9 @@ measure_dosbox() {
     dosbox_picture="$(ms_between "$started" "$picture") ms"
   fi
   # The program's phases run from its start: 14 s unchanged, then 14 s pulsing.
-  sleep_until "$(awk -v s="$picture" 'BEGIN { print s + 2 }')"
+  sleep_until "$(later "$picture" 2)"
   dosbox_idle="$(cpu_percent "$dosbox_pid" 10)"
-  sleep_until "$(awk -v s="$picture" 'BEGIN { print s + 16 }')"
+  sleep_until "$(later "$picture" 16)"
   dosbox_pulse="$(cpu_percent "$dosbox_pid" 10)"
   dosbox_peak="$(peak_mb "$dosbox_pid")"
   wait "$dosbox_pid" 2>/dev/null || true

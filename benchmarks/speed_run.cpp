@@ -77,12 +77,26 @@ void SpeedRun::Synced(Machine& machine, Clock::time_point now) {
   HandOver(machine, now);
   if (!inputs_.empty() || stage_ == Stage::Done) return;
   if (now - stage_started_ > kStageLimit) {
-    figures_.stuck = "stage " + std::to_string(static_cast<int>(stage_));
+    figures_.stuck = StageName(stage_);
     machine.HostPowerOff();
     stage_ = Stage::Done;
     return;
   }
   Advance(machine, now);
+}
+
+const char* SpeedRun::StageName(Stage stage) {
+  switch (stage) {
+    case Stage::Title: return "the title menu's first drawing";
+    case Stage::Pulse: return "the highlight's pulse";
+    case Stage::Credits: return "the credits";
+    case Stage::MatchStart: return "the settings and the match's start";
+    case Stage::Picks: return "the picks of the code and the guess";
+    case Stage::Closing: return "the closing message's fade";
+    case Stage::Leaving: return "the way back to the title menu";
+    case Stage::Done: return "the end";
+  }
+  return "";
 }
 
 void SpeedRun::Advance(Machine& machine, Clock::time_point now) {

@@ -69,6 +69,7 @@ class SpeedRun : public Watcher {
     Key key{};
   };
 
+  static const char* StageName(Stage stage);
   void Enter(Stage stage, Clock::time_point now);
   void Advance(Machine& machine, Clock::time_point now);
   void HandOver(Machine& machine, Clock::time_point now);
