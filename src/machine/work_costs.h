@@ -6,7 +6,8 @@
 // 33 MHz, an ISA bus, a resident mouse driver), every access to the machine is charged here.
 // The resulting speeds: the title menu's highlight pulse (6201 polls) takes about 1.0 s, one
 // fade cycle of the credits (108 steps of a 5000-iteration pause) about 0.8 s, and the closing
-// message's fade (63 steps of 25000 iterations) about 2.4 s.
+// message's fade (63 steps of 25000 iterations) about 2.4 s; from the start to the title
+// with its music started takes about 45 ms.
 #include <array>
 #include <cstdint>
 
@@ -41,9 +42,9 @@ inline constexpr std::array kWorkCosts = {
     WorkCost{Work::SpinIteration, 1500ns}, // FOR i = 1 TO n: NEXT; 5000 of them = 7.5 ms
     WorkCost{Work::PixelAccess, 2us},      // a graphics statement's argument handling and clipping
     WorkCost{Work::ScreenByte, 100ns},     // a REP STOSB / MOVSB byte into video memory
-    WorkCost{Work::FileByte, 1us},         // about 1 MB/s from a disk of the day
-    WorkCost{Work::FileOpen, 5ms},         // a directory search and FAT lookup
-    WorkCost{Work::VideoModeSet, 20ms},    // the BIOS reprograms the CRTC and clears memory
+    WorkCost{Work::FileByte, 250ns},       // 4 MB/s: a disk of the day behind its cache
+    WorkCost{Work::FileOpen, 2ms},         // a directory search and FAT lookup, cached
+    WorkCost{Work::VideoModeSet, 5ms},     // the BIOS reprograms the CRTC and clears memory
 };
 
 constexpr EmuTime CostOf(Work work) {
