@@ -83,14 +83,28 @@ inline Complaint ChangedMemory(Machine& machine, const std::vector<uint8_t>& exp
          std::to_string(address) + " where " + std::to_string(*wanted) + " belongs";
 }
 
+// A machine in mode 13h that reads its files from `folder`, with a key always waiting so
+// that an error report ends; the picture readers' runs start from it.
+struct PictureRun {
+  explicit PictureRun(const std::filesystem::path& folder)
+      : host(Limited(5s)),
+        machine(host, MachineOptions{.mouse_installed = true, .file_folders = {folder}}),
+        p(machine) {
+    KeepAKeyWaiting(host);
+    SetScreenMode(p, 13);
+  }
+  ScriptHost host;
+  Machine machine;
+  Program p;
+};
+
 // LoadPalette returns having changed no memory, or ends with "Input past end of file".
 inline Complaint RunPalette(const std::filesystem::path& folder, std::span<const uint8_t> input) {
   WriteInput(folder / "fuzz.pal", input);
-  ScriptHost host(Limited(5s));
-  KeepAKeyWaiting(host);
-  Machine machine(host, MachineOptions{.mouse_installed = true, .file_folders = {folder}});
-  Program p(machine);
-  SetScreenMode(p, 13);
+  PictureRun run(folder);
+  ScriptHost& host = run.host;
+  Machine& machine = run.machine;
+  Program& p = run.p;
   const std::vector<uint8_t> before(machine.Ram().begin(), machine.Ram().end());
   try {
     LoadPalette(p, "FUZZ.PAL");
@@ -105,11 +119,10 @@ inline Complaint RunPalette(const std::filesystem::path& folder, std::span<const
 // "Bad file mode" when the file is shorter than its header or its length.
 inline Complaint RunImage(const std::filesystem::path& folder, std::span<const uint8_t> input) {
   WriteInput(folder / "fuzz.bsv", input);
-  ScriptHost host(Limited(5s));
-  KeepAKeyWaiting(host);
-  Machine machine(host, MachineOptions{.mouse_installed = true, .file_folders = {folder}});
-  Program p(machine);
-  SetScreenMode(p, 13);
+  PictureRun run(folder);
+  ScriptHost& host = run.host;
+  Machine& machine = run.machine;
+  Program& p = run.p;
   const bool complete = input.size() >= kImageHeaderBytes &&
                         input.size() >= kImageHeaderBytes + (input[5] | (size_t{input[6]} << 8));
   const std::vector<uint8_t> before(machine.Ram().begin(), machine.Ram().end());
