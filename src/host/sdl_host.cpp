@@ -77,14 +77,15 @@ void SdlHost::Sync(Machine& machine) {
   }
   pending_release_ = 0;
   pressed_since_sync_ = 0;
+  emulated_now_ = machine.Now();
   const Pacer::Clock::time_point now = Pacer::Clock::now();
   if (now - last_poll_ >= kPollPeriod) PollEvents(machine);
-  if (pacer_.Ahead(machine.Now(), now) < kSleepThreshold) return;
+  if (pacer_.Ahead(emulated_now_, now) < pacer_.LeadAllowed(emulated_now_)) return;
   // Wait until real time has caught up; an event (a movement, a key, the close button) ends
   // the wait at once, so input is handed over as it comes.
   while (!closed_) {
-    const std::chrono::nanoseconds ahead = pacer_.Ahead(machine.Now(), Pacer::Clock::now());
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(std::min<std::chrono::nanoseconds>(ahead, kSleepStep));
+    const std::chrono::nanoseconds ahead = pacer_.Ahead(emulated_now_, Pacer::Clock::now());
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(ahead);
     if (wait.count() <= 0) return;
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(wait.count()))) {
@@ -102,6 +103,20 @@ void SdlHost::PollEvents(Machine& machine) {
 }
 
 void SdlHost::HandleEvent(Machine& machine, const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+    case SDL_WINDOWEVENT:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT:
+      // The user did something: the program answers in step with real time.
+      Activity();
+      break;
+    default:
+      return;
+  }
   switch (event.type) {
     case SDL_QUIT:
       closed_ = true;
@@ -162,11 +177,13 @@ void SdlHost::HandleEvent(Machine& machine, const SDL_Event& event) {
 }
 
 void SdlHost::Present(const Frame& frame) {
+  Activity();
   ++frames_presented_;
   video_->Present(frame);
 }
 
 void SdlHost::PlayAudio(const AudioChunk& chunk) {
+  Activity();
   if (audio_) audio_->Play(chunk);
 }
 

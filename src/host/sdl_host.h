@@ -15,13 +15,6 @@ namespace hexavarion {
 
 class SdlHost : public Host {
  public:
-  // How far emulated time may run ahead before the host sleeps: one retrace period, so the
-  // process wakes about 70 times a second and each run between two sleeps holds exactly one
-  // retrace, which keeps the frames evenly spaced. Input does not wait for it: events end a
-  // sleep at once.
-  static constexpr std::chrono::microseconds kSleepThreshold{1'000'000 / Machine::kRetracesPerSecond};
-  // The longest single wait for events.
-  static constexpr std::chrono::milliseconds kSleepStep{15};
   // How often events are read while the program runs flat out (never sleeps).
   static constexpr std::chrono::milliseconds kPollPeriod{5};
 
@@ -48,10 +41,12 @@ class SdlHost : public Host {
   SdlHost(std::unique_ptr<SdlVideo> video, std::unique_ptr<SdlAudio> audio);
   void PollEvents(Machine& machine);
   void HandleEvent(Machine& machine, const SDL_Event& event);
+  void Activity() { pacer_.Activity(emulated_now_); }
 
   std::unique_ptr<SdlVideo> video_;
   std::unique_ptr<SdlAudio> audio_;  // none when there is no audio device
   Pacer pacer_;
+  EmuTime emulated_now_{0};  // the machine's clock at the latest sync
   Pacer::Clock::time_point last_poll_{};
   bool closed_ = false;
   uint8_t buttons_ = 0;  // bit 0 left, 1 right, 2 middle
