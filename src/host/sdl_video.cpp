@@ -26,82 +26,79 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(std::string& error) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
-  // The software renderer on purpose: without a GPU (a VM, a remote desktop, Xvfb) the OpenGL
-  // renderer runs on a software rasteriser at several times the CPU and memory for the same
-  // frames, and a 320 x 200 picture needs nothing a GPU offers.
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer) {
+  // The window's own surface, drawn by the CPU: without a GPU (a VM, a remote desktop, Xvfb)
+  // any OpenGL path runs on a software rasteriser at several times the CPU and memory for the
+  // same frames, and a 320 x 200 picture needs nothing a GPU offers.
+  if (!SDL_GetWindowSurface(window)) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     SDL_DestroyWindow(window);
     return nullptr;
   }
-  return std::unique_ptr<SdlVideo>(new SdlVideo(window, renderer));
+  return std::unique_ptr<SdlVideo>(new SdlVideo(window));
 }
 
-SdlVideo::SdlVideo(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {
-  // The texture in the window surface's own format, so the renderer's stretch copies without
-  // a conversion.
-  const uint32_t window_format = SDL_GetWindowPixelFormat(window_);
-  if (window_format != SDL_PIXELFORMAT_UNKNOWN && SDL_BITSPERPIXEL(window_format) == 32) {
-    pixel_format_ = window_format;
-  }
-  format_ = SDL_AllocFormat(pixel_format_);
+SdlVideo::SdlVideo(SDL_Window* window) : window_(window) {
   SDL_ShowCursor(SDL_DISABLE);
-  Render();
+  Render(true);
 }
 
 SdlVideo::~SdlVideo() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  SDL_FreeFormat(format_);
-  SDL_DestroyRenderer(renderer_);
+  if (format_) SDL_FreeFormat(format_);
   SDL_DestroyWindow(window_);
 }
 
 void SdlVideo::Present(const Frame& frame) {
-  graphics_ = frame.graphics && frame.palette && frame.pixels.size() >= composed_.size();
-  if (graphics_) Compose(frame);
-  Render();
+  const bool graphics = frame.graphics && frame.palette && frame.pixels.size() >= pixels_.size();
+  if (graphics) {
+    std::copy_n(frame.pixels.begin(), pixels_.size(), pixels_.begin());
+    palette_ = *frame.palette;
+    pointer_ = frame.pointer;
+  }
+  const bool mode_changed = graphics != graphics_;
+  graphics_ = graphics;
+  Render(mode_changed);
 }
 
-void SdlVideo::Redraw() { Render(); }
+void SdlVideo::Redraw() { Render(true); }
 
 void SdlVideo::ToggleFullscreen() {
   const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  Render();
+  Render(true);
 }
 
-void SdlVideo::Compose(const Frame& frame) {
+void SdlVideo::Compose() {
   std::array<uint32_t, 256> colours{};
   for (size_t i = 0; i < colours.size(); ++i) {
-    const Rgb6& c = (*frame.palette)[i];
+    const Rgb6& c = palette_[i];
     colours[i] = SDL_MapRGB(format_, Widen(c.red), Widen(c.green), Widen(c.blue));
   }
-  for (size_t i = 0; i < composed_.size(); ++i) composed_[i] = colours[frame.pixels[i]];
-  if (frame.pointer.visible) DrawPointer(frame.pointer);
-}
-
-void SdlVideo::DrawPointer(const PointerState& pointer) {
-  const uint32_t outline = SDL_MapRGB(format_, 0, 0, 0);
-  const uint32_t body = SDL_MapRGB(format_, 255, 255, 255);
-  const int left = pointer.x / 2;
-  const int top = pointer.y;
-  for (int row = 0; row < static_cast<int>(kPointerArrow.size()); ++row) {
-    const int y = top + row;
-    if (y < 0 || y >= kRows) continue;
-    const std::string_view cells = kPointerArrow[row];
-    for (int column = 0; column < static_cast<int>(cells.size()); ++column) {
-      const int x = left + column;
-      if (x < 0 || x >= kColumns || cells[column] == ' ') continue;
-      composed_[y * kColumns + x] = cells[column] == 'X' ? outline : body;
-    }
+  std::array<uint32_t, kColumns> row{};
+  for (int y = 0; y < kRows; ++y) {
+    const size_t first = static_cast<size_t>(y) * kColumns;
+    for (size_t x = 0; x < kColumns; ++x) row[x] = colours[pixels_[first + x]];
+    if (pointer_.visible) DrawPointer(row, y);
+    const auto kept = composed_.begin() + static_cast<std::ptrdiff_t>(first);
+    row_changed_[static_cast<size_t>(y)] = !std::equal(row.begin(), row.end(), kept);
+    std::ranges::copy(row, kept);
   }
 }
 
-Viewport SdlVideo::CurrentViewport() const {
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+void SdlVideo::DrawPointer(std::array<uint32_t, kColumns>& row, int y) const {
+  const int arrow_row = y - pointer_.y;
+  if (arrow_row < 0 || arrow_row >= static_cast<int>(kPointerArrow.size())) return;
+  const uint32_t outline = SDL_MapRGB(format_, 0, 0, 0);
+  const uint32_t body = SDL_MapRGB(format_, 255, 255, 255);
+  const std::string_view cells = kPointerArrow[static_cast<size_t>(arrow_row)];
+  const int left = pointer_.x / 2;
+  for (int column = 0; column < static_cast<int>(cells.size()); ++column) {
+    const int x = left + column;
+    if (x < 0 || x >= kColumns || cells[static_cast<size_t>(column)] == ' ') continue;
+    row[static_cast<size_t>(x)] = cells[static_cast<size_t>(column)] == 'X' ? outline : body;
+  }
+}
+
+Viewport SdlVideo::ViewportIn(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   // The largest 4:3 rectangle that fits, in the middle; the rest is black.
@@ -120,54 +117,104 @@ Viewport SdlVideo::CurrentViewport() const {
   return v;
 }
 
-bool SdlVideo::EnsureTexture(const Viewport& viewport) {
-  // The texture has the viewport's size: the scaler makes the picture sharp at that size and
-  // the renderer only copies it.
-  if (texture_ && scaler_.Width() == viewport.width && scaler_.Height() == viewport.height) return true;
-  if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, pixel_format_, SDL_TEXTUREACCESS_STREAMING, viewport.width,
-                               viewport.height);
-  if (!texture_) return false;
-  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-  scaler_.Resize(viewport.width, viewport.height);
-  return true;
+Viewport SdlVideo::CurrentViewport() const {
+  const Sizes s = CurrentSizes();
+  return ViewportIn(s.output_width, s.output_height);
 }
 
-void SdlVideo::Render() {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  const Viewport v = CurrentViewport();
-  if (!graphics_ || !EnsureTexture(v)) {
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+SDL_Rect SdlVideo::ScaleInto(SDL_Surface& surface, const Viewport& v, int first, int last) {
+  const int bytes_per_pixel = surface.format->BytesPerPixel;
+  auto* origin = static_cast<uint8_t*>(surface.pixels) + static_cast<ptrdiff_t>(v.y) * surface.pitch +
+                 static_cast<ptrdiff_t>(v.x) * bytes_per_pixel;
+  std::pair<int, int> rows;
+  if (bytes_per_pixel == 4) {
+    rows = scaler_.ScaleRows(composed_, reinterpret_cast<uint32_t*>(origin), static_cast<size_t>(surface.pitch) / 4,
+                             first, last);
+  } else {
+    staging_.resize(static_cast<size_t>(v.width) * static_cast<size_t>(v.height));
+    rows = scaler_.ScaleRows(composed_, staging_.data(), static_cast<size_t>(v.width), first, last);
+    SDL_ConvertPixels(v.width, rows.second - rows.first, SDL_PIXELFORMAT_ARGB8888,
+                      &staging_[static_cast<size_t>(rows.first) * static_cast<size_t>(v.width)], v.width * 4,
+                      surface.format->format, origin + static_cast<ptrdiff_t>(rows.first) * surface.pitch,
+                      surface.pitch);
+  }
+  return SDL_Rect{v.x, v.y + rows.first, v.width, rows.second - rows.first};
+}
+
+void SdlVideo::Render(bool whole) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  whole = whole || window_behind_;
+  // A surface in a 32-bit format is composed in its format; any other through ARGB8888.
+  const uint32_t composed_format =
+      surface->format->BytesPerPixel == 4 ? surface->format->format : uint32_t{SDL_PIXELFORMAT_ARGB8888};
+  if (!format_ || format_->format != composed_format) {
+    if (format_) SDL_FreeFormat(format_);
+    format_ = SDL_AllocFormat(composed_format);
+    if (!format_) return;
+    whole = true;
+  }
+  if (surface != surface_ || surface->w != surface_width_ || surface->h != surface_height_) {
+    surface_ = surface;
+    surface_width_ = surface->w;
+    surface_height_ = surface->h;
+    whole = true;
+  }
+  const uint32_t black = SDL_MapRGB(surface->format, 0, 0, 0);
+  if (!graphics_) {
+    window_behind_ = true;
+    SDL_FillRect(surface, nullptr, black);
+    SDL_UpdateWindowSurface(window_);
     return;
   }
-  void* locked = nullptr;
-  int pitch_bytes = 0;
-  if (SDL_LockTexture(texture_, nullptr, &locked, &pitch_bytes) != 0) return;
-  scaler_.Scale(composed_, static_cast<uint32_t*>(locked), static_cast<size_t>(pitch_bytes) / sizeof(uint32_t));
-  SDL_UnlockTexture(texture_);
-  // Only the bars around the picture are cleared: the picture covers the rest.
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const std::array<SDL_Rect, 4> bars = {
-      SDL_Rect{0, 0, width, v.y},
-      SDL_Rect{0, v.y + v.height, width, height - v.y - v.height},
-      SDL_Rect{0, v.y, v.x, v.height},
-      SDL_Rect{v.x + v.width, v.y, width - v.x - v.width, v.height},
-  };
-  for (const SDL_Rect& bar : bars) {
-    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+  const Viewport v = ViewportIn(surface->w, surface->h);
+  scaler_.Resize(v.width, v.height);
+  Compose();
+  window_behind_ = true;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  std::vector<SDL_Rect> changed;
+  if (whole) {
+    // The bars around the picture, then all of it.
+    const std::array<SDL_Rect, 4> bars = {
+        SDL_Rect{0, 0, surface->w, v.y},
+        SDL_Rect{0, v.y + v.height, surface->w, surface->h - v.y - v.height},
+        SDL_Rect{0, v.y, v.x, v.height},
+        SDL_Rect{v.x + v.width, v.y, surface->w - v.x - v.width, v.height},
+    };
+    for (const SDL_Rect& bar : bars) {
+      if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
+    }
+    ScaleInto(*surface, v, 0, kRows - 1);
+  } else {
+    // Each run of changed rows; runs a row or two apart are taken as one, as the window
+    // rows between them mix both.
+    for (int y = 0; y < kRows;) {
+      if (!row_changed_[static_cast<size_t>(y)]) {
+        ++y;
+        continue;
+      }
+      int last = y;
+      for (int next = y + 1; next < kRows && next <= last + 3; ++next) {
+        if (row_changed_[static_cast<size_t>(next)]) last = next;
+      }
+      const SDL_Rect rect = ScaleInto(*surface, v, y, last);
+      if (rect.h > 0) changed.push_back(rect);
+      y = last + 1;
+    }
   }
-  const SDL_Rect destination{v.x, v.y, v.width, v.height};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
-  SDL_RenderPresent(renderer_);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  window_behind_ = false;
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (!changed.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
+  }
 }
 
 SdlVideo::Sizes SdlVideo::CurrentSizes() const {
   Sizes sizes;
   SDL_GetWindowSize(window_, &sizes.window_width, &sizes.window_height);
-  SDL_GetRendererOutputSize(renderer_, &sizes.output_width, &sizes.output_height);
+  SDL_GetWindowSizeInPixels(window_, &sizes.output_width, &sizes.output_height);
   sizes.window_width = std::max(sizes.window_width, 1);
   sizes.window_height = std::max(sizes.window_height, 1);
   sizes.output_width = std::max(sizes.output_width, 1);

@@ -1,7 +1,9 @@
 #pragma once
 // The game's window: the 320 x 200 picture widened to 4:3 (each pixel 1.2 times as tall as
 // wide, as on the monitors of the day), scaled sharply and letterboxed, with the mouse
-// pointer composed over it. Scaled by the CPU and shown by SDL's software renderer.
+// pointer composed over it. Scaled by the CPU straight into the window's own surface; of a
+// frame that changed in a few rows (a pulsing menu line, the pointer moving), only the window
+// rows that show them are scaled and sent to the display.
 #include <SDL.h>
 
 #include <array>
@@ -9,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/sharp_scaler.h"
 #include "machine/host.h"
@@ -50,10 +53,11 @@ class SdlVideo {
   SDL_Window* Window() const { return window_; }
 
  private:
-  SdlVideo(SDL_Window* window, SDL_Renderer* renderer);
+  explicit SdlVideo(SDL_Window* window);
+  static Viewport ViewportIn(int width, int height);
   Viewport CurrentViewport() const;
-  // The window's size and the renderer's output size (they differ on a scaled desktop), each
-  // at least 1.
+  // The window's size and its size in pixels (they differ on a scaled desktop), each at
+  // least 1.
   struct Sizes {
     int window_width = 1;
     int window_height = 1;
@@ -61,20 +65,36 @@ class SdlVideo {
     int output_height = 1;
   };
   Sizes CurrentSizes() const;
-  void Compose(const Frame& frame);
-  void DrawPointer(const PointerState& pointer);
-  bool EnsureTexture(const Viewport& viewport);
-  void Render();
+  // Draws the kept frame into the window: all of it, or only the rows that changed since
+  // the last time.
+  void Render(bool whole);
+  // Puts the kept frame through the palette in the surface's format, pointer included, and
+  // notes which rows differ from what was composed before.
+  void Compose();
+  void DrawPointer(std::array<uint32_t, 320>& row, int y) const;
+  // Scales source rows `first` to `last` into the surface; gives the window rows written.
+  SDL_Rect ScaleInto(SDL_Surface& surface, const Viewport& v, int first, int last);
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  uint32_t pixel_format_ = SDL_PIXELFORMAT_RGB888;
-  SDL_PixelFormat* format_ = nullptr;
+  SDL_PixelFormat* format_ = nullptr;  // the format composed in
+  // The surface last drawn into, and its size: a new one (after a resize) is drawn whole.
+  SDL_Surface* surface_ = nullptr;
+  int surface_width_ = 0;
+  int surface_height_ = 0;
   SharpScaler scaler_;
+  // A surface of other than 32 bits a pixel is drawn through this, converted row by row.
+  std::vector<uint32_t> staging_;
+
+  // The latest frame.
   bool graphics_ = false;
-  // The last frame in the window's pixel format, pointer included.
+  std::array<uint8_t, 320 * 200> pixels_{};
+  Palette palette_{};
+  PointerState pointer_;
+  // That frame in the surface's pixel format, pointer included, and the rows of it that
+  // changed at the latest Compose.
   std::array<uint32_t, 320 * 200> composed_{};
+  std::array<bool, 200> row_changed_{};
+  bool window_behind_ = true;  // the window does not show all of composed_
 };
 
 }  // namespace hexavarion

@@ -92,19 +92,36 @@ const uint32_t* SharpScaler::ScaledRow(std::span<const uint32_t> source, int row
 }
 
 void SharpScaler::Scale(std::span<const uint32_t> source, uint32_t* out, size_t pitch) {
-  if (source.size() < static_cast<size_t>(kSourceColumns) * kSourceRows || width_ == 0) return;
+  ScaleRows(source, out, pitch, 0, kSourceRows - 1);
+}
+
+std::pair<int, int> SharpScaler::OutputRowsOf(int first, int last) const {
+  first = std::max(first, 0);
+  last = std::min(last, kSourceRows - 1);
+  if (first > last || height_ == 0) return {0, 0};
+  // The taps run down the source in order: the rows shown are one stretch of the output.
+  const auto begin = std::ranges::find_if(rows_, [first](const Tap& tap) { return tap.second >= first; });
+  const auto end = std::find_if(begin, rows_.end(), [last](const Tap& tap) { return tap.first > last; });
+  return {static_cast<int>(begin - rows_.begin()), static_cast<int>(end - rows_.begin())};
+}
+
+std::pair<int, int> SharpScaler::ScaleRows(std::span<const uint32_t> source, uint32_t* out, size_t pitch,
+                                           int first, int last) {
+  if (source.size() < static_cast<size_t>(kSourceColumns) * kSourceRows || width_ == 0) return {0, 0};
+  const std::pair<int, int> rows = OutputRowsOf(first, last);
   scaled_row_of_slot_ = {-1, -1};
   const auto row_width = static_cast<size_t>(width_);
-  for (int o = 0; o < height_; ++o) {
+  for (int o = rows.first; o < rows.second; ++o) {
     const Tap& tap = rows_[static_cast<size_t>(o)];
     uint32_t* line = out + static_cast<size_t>(o) * pitch;
-    const uint32_t* first = ScaledRow(source, tap.first);
+    const uint32_t* upper = ScaledRow(source, tap.first);
     if (tap.weight == 0) {
-      std::memcpy(line, first, row_width * sizeof(uint32_t));
+      std::memcpy(line, upper, row_width * sizeof(uint32_t));
       continue;
     }
-    BlendRows(first, ScaledRow(source, tap.second), tap.weight, line, row_width);
+    BlendRows(upper, ScaledRow(source, tap.second), tap.weight, line, row_width);
   }
+  return rows;
 }
 
 }  // namespace hexavarion

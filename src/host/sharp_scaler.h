@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace hexavarion {
@@ -33,6 +34,13 @@ class SharpScaler {
   // Writes the scaled picture: `source` is 320 x 200 pixels of four 8-bit channels, `out`
   // has Height() rows of Width() pixels, `pitch` pixels apart.
   void Scale(std::span<const uint32_t> source, uint32_t* out, size_t pitch);
+
+  // The output rows that show source rows `first` to `last` (in part or whole): from the
+  // first of the pair given to one past the last. Empty when the range is.
+  std::pair<int, int> OutputRowsOf(int first, int last) const;
+  // Writes only those output rows, exactly as Scale writes them; gives the range written.
+  std::pair<int, int> ScaleRows(std::span<const uint32_t> source, uint32_t* out, size_t pitch, int first,
+                                int last);
 
   const std::vector<Tap>& ColumnTaps() const { return columns_; }
   const std::vector<Tap>& RowTaps() const { return rows_; }
