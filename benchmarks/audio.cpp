@@ -1,7 +1,9 @@
 // The sound path in a real window: back-to-back DMA transfers from the sound buffer, as the
 // spoken score plays its pieces, for a minute. Measures the time from the DSP's start command
 // (the end of DmaPlay) to the transfer's first samples queued to the audio device, and counts
-// the times the device ran dry in the middle of the sound.
+// the times the device ran dry in the middle of the sound. Then a few sounds each after a
+// pause long enough for the device to be closed: the time from the start command until it is
+// open again.
 //   bench_audio [seconds, default 60]
 #include <algorithm>
 #include <cstdio>
@@ -74,6 +76,31 @@ int main(int argc, char** argv) {
     }
   }
   const AudioReport report = host->Audio();
+
+  // A pause, polling as a menu does, until the device has been closed; then a short sound.
+  constexpr int kPauses = 5;
+  Clock::duration reopen_worst{0};
+  Clock::duration reopen_total{0};
+  int reopened = 0;
+  for (int i = 0; i < kPauses; ++i) {
+    const uint64_t closes_before = host->Audio().device_closes;
+    const Clock::time_point pause_until = Clock::now() + SdlAudio::kCloseAfter + std::chrono::seconds(1);
+    while (Clock::now() < pause_until || host->Audio().device_open) DmaDone(p);
+    if (host->Audio().device_closes == closes_before) continue;
+    DmaPlay(p, kSoundBufferSegment, kSoundBufferOffset, kLength / 4, kRateHz);
+    const Clock::time_point started = Clock::now();
+    bool open = false;
+    while (DmaDone(p) == 0) {
+      if (!open && host->Audio().device_open) {
+        open = true;
+        const Clock::duration latency = host->Audio().device_opened_at - started;
+        reopen_worst = std::max(reopen_worst, latency);
+        reopen_total += latency;
+        ++reopened;
+      }
+    }
+  }
+
   const auto us = [](Clock::duration d) {
     return static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
   };
@@ -84,6 +111,10 @@ int main(int argc, char** argv) {
               lead_worst_ms, report.device_buffer_ms);
   std::printf("underruns: %llu, queue cut back for a slow device: %llu times\n",
               static_cast<unsigned long long>(report.underruns), static_cast<unsigned long long>(report.trims));
+  std::printf("after %d pauses of %lld s: device closed and open again %d times, start command to open: "
+              "mean %.2f ms, worst %.2f ms\n",
+              kPauses, static_cast<long long>(SdlAudio::kCloseAfter.count()) + 1, reopened,
+              reopened ? us(reopen_total) / reopened / 1000.0 : 0.0, us(reopen_worst) / 1000.0);
   std::printf("CPU %.2f %% of one core, peak resident %.1f MB\n", meter.PercentOfOneCore(),
               static_cast<double>(bench::PeakResidentKib()) / 1024.0);
   return 0;

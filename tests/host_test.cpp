@@ -1,13 +1,19 @@
-// The real host's parts that need no window: pacing, sharp scaling, resampling, keys and
-// where the data files are looked for.
+// The real host's parts that need no window: pacing, sharp scaling, resampling, the audio
+// device's opening and closing, keys and where the data files are looked for.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "host/data_folders.h"
 #include "host/pacer.h"
 #include "host/resampler.h"
+#include "host/sdl_audio.h"
 #include "host/sdl_keys.h"
 #include "host/sharp_scaler.h"
 
@@ -25,6 +31,26 @@ TEST(Pacer, MeasuresEmulatedTimeAgainstRealTimeAndForgivesOnlyASmallLag) {
   // 100 ms behind: the clocks are paired afresh rather than racing to catch up.
   EXPECT_EQ(pacer.Ahead(EmuTime{25ms}, start + 120ms), 0ns);
   EXPECT_EQ(pacer.Ahead(EmuTime{35ms}, start + 125ms), 5ms);
+}
+
+TEST(Pacer, RunsFarAheadOnlyWhileNothingGoesOnAndIsInStepAtTheFirstThingThatDoes) {
+  Pacer pacer;
+  const Pacer::Clock::time_point start{};
+  pacer.Activity(EmuTime{0ms});
+  EXPECT_EQ(pacer.Ahead(EmuTime{0ms}, start), 0ns);
+  EXPECT_EQ(pacer.LeadAllowed(EmuTime{499ms}), Pacer::kBusyLead);
+  // Activity while busy keeps the clocks as they are.
+  pacer.Activity(EmuTime{300ms});
+  EXPECT_EQ(pacer.Ahead(EmuTime{310ms}, start + 300ms), 10ms);
+  EXPECT_EQ(pacer.LeadAllowed(EmuTime{799ms}), Pacer::kBusyLead);
+  // Half a second with nothing seen, heard or done: a long lead.
+  EXPECT_EQ(pacer.LeadAllowed(EmuTime{800ms}), Pacer::kQuietLead);
+  EXPECT_EQ(pacer.Ahead(EmuTime{1000ms}, start + 790ms), 210ms);
+  // A frame, a sound or input drops the lead: what follows is paced from real time now.
+  pacer.Activity(EmuTime{1000ms});
+  EXPECT_EQ(pacer.LeadAllowed(EmuTime{1000ms}), Pacer::kBusyLead);
+  EXPECT_EQ(pacer.Ahead(EmuTime{1001ms}, start + 791ms), 0ns);
+  EXPECT_EQ(pacer.Ahead(EmuTime{1011ms}, start + 796ms), 5ms);
 }
 
 TEST(SharpScaler, BlendsEachChannelByItsWeight) {
@@ -79,6 +105,35 @@ TEST(SharpScaler, TheWindowsAspectStretchBlendsOnlyAtTheSeamsBetweenRows) {
   EXPECT_EQ(scaler.RowTaps().back().weight, 0u);
 }
 
+// A frame that changed in a few rows is scaled in those rows only: what is written must be
+// what a whole scale writes there, and no row outside may show a changed source row.
+TEST(SharpScaler, ScalingSomeRowsWritesExactlyTheRowsThatShowThem) {
+  const std::vector<uint32_t> source = NumberedSource();
+  for (const auto& [width, height] : {std::pair{960, 720}, {1000, 750}, {1280, 960}, {643, 401}}) {
+    SharpScaler scaler;
+    scaler.Resize(width, height);
+    std::vector<uint32_t> whole(static_cast<size_t>(width) * height);
+    scaler.Scale(source, whole.data(), static_cast<size_t>(width));
+    for (const auto& [first, last] : {std::pair{0, 0}, {57, 64}, {199, 199}, {0, 199}, {120, 119}}) {
+      constexpr uint32_t kUntouched = 0xDEADBEEF;
+      std::vector<uint32_t> part(whole.size(), kUntouched);
+      const auto [begin, end] = scaler.ScaleRows(source, part.data(), static_cast<size_t>(width), first, last);
+      for (int o = 0; o < height; ++o) {
+        const SharpScaler::Tap& tap = scaler.RowTaps()[static_cast<size_t>(o)];
+        const bool shows = first <= last && tap.second >= first && tap.first <= last;
+        const bool written = o >= begin && o < end;
+        ASSERT_EQ(written, shows) << width << "x" << height << " rows " << first << "-" << last << " at " << o;
+        const auto row = part.begin() + static_cast<std::ptrdiff_t>(o) * width;
+        if (written) {
+          ASSERT_TRUE(std::equal(row, row + width, whole.begin() + static_cast<std::ptrdiff_t>(o) * width)) << o;
+        } else {
+          ASSERT_TRUE(std::all_of(row, row + width, [](uint32_t p) { return p == kUntouched; })) << o;
+        }
+      }
+    }
+  }
+}
+
 TEST(Resampler, EightThousandHertzBecomesSixTimesAsManySamplesAtFortyEightThousand) {
   Resampler resampler;
   std::vector<int16_t> out;
@@ -115,6 +170,43 @@ SDL_Keysym Press(SDL_Keycode sym, uint16_t mod = KMOD_NONE) {
   key.sym = sym;
   key.mod = mod;
   return key;
+}
+
+// The audio device is closed after a pause in the sound and opened again by the next sound,
+// without the program waiting for either. SDL's dummy driver stands in for a sound card.
+TEST(SdlAudio, ClosesTheDeviceAfterAPauseAndOpensItAgainForTheNextSound) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string error;
+  const std::unique_ptr<SdlAudio> audio = SdlAudio::Open(error);
+  ASSERT_TRUE(audio) << error;
+  const std::vector<uint8_t> samples(80, 0xA0);  // 10 ms at 8000 Hz
+  using Clock = std::chrono::steady_clock;
+  // Service points go by, one a millisecond, until `done` or a few seconds have passed.
+  const auto run_until = [&audio](const auto& done) {
+    const Clock::time_point give_up = Clock::now() + SdlAudio::kCloseAfter + 3s;
+    while (!done(audio->Report()) && Clock::now() < give_up) {
+      audio->ServicePointPassed();
+      std::this_thread::sleep_for(1ms);
+    }
+  };
+
+  const Clock::time_point sound_ended = Clock::now();
+  audio->Play(AudioChunk{8000, 1, samples});
+  EXPECT_TRUE(audio->Report().device_open);
+  EXPECT_EQ(audio->Report().transfers_heard, 1u);
+  run_until([](const AudioReport& r) { return !r.device_open; });
+  EXPECT_FALSE(audio->Report().device_open);
+  EXPECT_EQ(audio->Report().device_closes, 1u);
+  EXPECT_GE(Clock::now() - sound_ended, SdlAudio::kCloseAfter);
+
+  // The next sound: queued at once, the device opened behind it.
+  const Clock::time_point started = Clock::now();
+  audio->Play(AudioChunk{8000, 2, samples});
+  EXPECT_EQ(audio->Report().transfers_heard, 2u);
+  run_until([](const AudioReport& r) { return r.device_open; });
+  EXPECT_TRUE(audio->Report().device_open);
+  EXPECT_GE(audio->Report().device_opened_at, started);
+  EXPECT_EQ(audio->Report().underruns, 0u);
 }
 
 TEST(Keys, PressesBecomeTheBiosCharacterAndScanCode) {

@@ -13,6 +13,8 @@ constexpr uint16_t kDeviceFrames = 256;
 constexpr size_t kRingFrames = SdlAudio::kDeviceRateHz;
 // A sound has ended when no samples came for this many service points (milliseconds).
 constexpr int kServicePointsToEnd = 5;
+// While no sound plays, the clock is read this seldom to see whether the device may close.
+constexpr int kServicePointsBetweenIdleChecks = 100;
 
 }  // namespace
 
@@ -21,47 +23,119 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& error) {
     error = SDL_GetError();
     return nullptr;
   }
-  auto audio = std::unique_ptr<SdlAudio>(new SdlAudio(0, kDeviceRateHz));
-  SDL_AudioSpec want{};
-  want.freq = kDeviceRateHz;
-  want.format = AUDIO_S16SYS;
-  want.channels = 1;
-  want.samples = kDeviceFrames;
-  want.callback = &SdlAudio::Callback;
-  want.userdata = audio.get();
-  SDL_AudioSpec have{};
-  // The device's own rate and channel count are taken as they are (the resampler makes the
-  // rate, every channel gets the one voice), so SDL converts nothing and adds no delay.
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(
-      nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-  if (device == 0) {
-    error = SDL_GetError();
-    return nullptr;
-  }
-  audio->device_ = device;
-  audio->device_rate_hz_ = have.freq;
-  audio->channels_ = std::max<int>(have.channels, 1);
-  audio->report_.device_open = true;
-  audio->report_.device_buffer_ms = have.samples * 1000 / have.freq;
-  SDL_PauseAudioDevice(device, 0);
+  auto audio = std::unique_ptr<SdlAudio>(new SdlAudio());
+  if (!audio->OpenDevice(error)) return nullptr;
+  audio->opener_ = std::thread(&SdlAudio::KeepDeviceAsWanted, audio.get());
   return audio;
 }
 
-SdlAudio::SdlAudio(SDL_AudioDeviceID device, int device_rate_hz)
-    : device_(device), device_rate_hz_(device_rate_hz), ring_(kRingFrames) {}
+SdlAudio::SdlAudio() : last_samples_at_(std::chrono::steady_clock::now()), ring_(kRingFrames) {}
 
 SdlAudio::~SdlAudio() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (opener_.joinable()) {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wanted_changed_.notify_one();
+    opener_.join();
+  } else if (device_ != 0) {
+    SDL_CloseAudioDevice(device_);
+  }
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::OpenDevice(std::string& error) {
+  // The first time the device's own rate and channel count are taken as they are (the
+  // resampler makes the rate, every channel gets the one voice), so SDL converts nothing and
+  // adds no delay; later the same are asked for again.
+  const bool first = !opened_before_;
+  opened_before_ = true;
+  SDL_AudioSpec want{};
+  want.freq = device_rate_hz_;
+  want.format = AUDIO_S16SYS;
+  want.channels = static_cast<uint8_t>(channels_);
+  want.samples = kDeviceFrames;
+  want.callback = &SdlAudio::Callback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  const int changes = first ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE : 0;
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, changes);
+  if (device == 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    if (first) {
+      device_rate_hz_ = have.freq;
+      channels_ = std::max<int>(have.channels, 1);
+      report_.device_buffer_ms = have.samples * 1000 / have.freq;
+    }
+    device_ = device;
+    report_.device_open = true;
+    report_.device_opened_at = std::chrono::steady_clock::now();
+    PadToLead();
+  }
+  SDL_PauseAudioDevice(device, 0);
+  return true;
+}
+
+void SdlAudio::CloseDevice() {
+  SDL_AudioDeviceID device = 0;
+  {
+    const std::lock_guard lock(mutex_);
+    device = device_;
+    device_ = 0;
+    report_.device_open = false;
+    ++report_.device_closes;
+  }
+  if (device != 0) SDL_CloseAudioDevice(device);
+}
+
+void SdlAudio::KeepDeviceAsWanted() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wanted_changed_.wait(lock, [this] { return stopping_ || want_open_ != (device_ != 0); });
+    if (stopping_) break;
+    const bool open = want_open_;
+    lock.unlock();
+    std::string error;
+    if (!open) {
+      CloseDevice();
+    } else if (!OpenDevice(error)) {
+      // The device went away: the sounds are dropped from now on, as with none at all.
+      lock.lock();
+      reopen_failed_ = true;
+      want_open_ = false;
+      continue;
+    }
+    lock.lock();
+  }
+  const bool open = device_ != 0;
+  lock.unlock();
+  if (open) CloseDevice();
+}
+
+void SdlAudio::WantDevice(bool open) {
+  if (asked_open_ == open) return;
+  asked_open_ = open;
+  {
+    const std::lock_guard lock(mutex_);
+    if (open && reopen_failed_) return;
+    want_open_ = open;
+  }
+  wanted_changed_.notify_one();
 }
 
 void SdlAudio::Callback(void* self, uint8_t* out, int length_bytes) {
   auto* audio = static_cast<SdlAudio*>(self);
+  const std::lock_guard lock(audio->mutex_);
   audio->Fill(reinterpret_cast<int16_t*>(out),
               static_cast<size_t>(length_bytes) / sizeof(int16_t) / static_cast<size_t>(audio->channels_));
 }
 
-// On the device's thread, with the device locked by SDL: `frames` frames of every channel.
+// On the device's thread, with mutex_ held: `frames` frames of every channel.
 void SdlAudio::Fill(int16_t* out, size_t frames) {
   const size_t taken = std::min(frames, ring_count_);
   const auto channels = static_cast<size_t>(channels_);
@@ -79,6 +153,8 @@ void SdlAudio::Play(const AudioChunk& chunk) {
   chunk_since_service_point_ = true;
   service_points_without_samples_ = 0;
   if (chunk.samples.empty()) return;
+  last_samples_at_ = std::chrono::steady_clock::now();
+  WantDevice(true);
   if (chunk.transfer != current_transfer_) {
     // A new sound may replace a running one at once; it carries on from where the old one
     // left the loudspeaker.
@@ -95,24 +171,31 @@ void SdlAudio::ServicePointPassed() {
     chunk_since_service_point_ = false;
     return;
   }
-  if (++service_points_without_samples_ != kServicePointsToEnd) return;
-  resampler_.Reset();
-  sound_running_ = false;
+  ++service_points_without_samples_;
+  if (service_points_without_samples_ == kServicePointsToEnd) {
+    resampler_.Reset();
+    sound_running_ = false;
+  }
+  // Now and then, while no sound plays: has the device been idle long enough to close?
+  if (asked_open_ && service_points_without_samples_ % kServicePointsBetweenIdleChecks == 0 &&
+      std::chrono::steady_clock::now() - last_samples_at_ >= kCloseAfter) {
+    WantDevice(false);
+  }
 }
 
 void SdlAudio::Queue(const int16_t* samples, size_t count) {
   const bool first_of_transfer = !transfer_heard_;
   transfer_heard_ = true;
+  const std::lock_guard lock(mutex_);
   if (first_of_transfer) {
     ++report_.transfers_heard;
     report_.last_transfer_queued_at = std::chrono::steady_clock::now();
   }
-  if (device_ == 0) return;
-  SDL_LockAudioDevice(device_);
   // Running dry (or about to) while the samples of a sound kept coming is an underrun.
   if (sound_running_ && (ran_dry_ || ring_count_ == 0)) ++report_.underruns;
-  if (ring_count_ == 0) {
-    // The device is idle or ran dry: start a fixed lead ahead of it.
+  if (ring_count_ == 0 && device_ != 0) {
+    // The device is idle or ran dry: start a fixed lead ahead of it. (A device still to be
+    // opened gets its lead when it opens: the time it takes to open is lead enough.)
     ring_count_ = FramesOf(kLeadIn);
     for (size_t i = 0; i < ring_count_; ++i) ring_[(ring_read_ + i) % ring_.size()] = 0;
   }
@@ -130,13 +213,26 @@ void SdlAudio::Queue(const int16_t* samples, size_t count) {
     ring_count_ -= dropped;
     ++report_.trims;
   }
-  SDL_UnlockAudioDevice(device_);
+}
+
+// With mutex_ held: samples queued while the device was closed get silence ahead of them up
+// to the usual lead, so a device that opened at once does not run dry in their first moments.
+void SdlAudio::PadToLead() {
+  const size_t lead = FramesOf(kLeadIn);
+  if (ring_count_ == 0 || ring_count_ >= lead) return;
+  const size_t missing = lead - ring_count_;
+  ring_read_ = (ring_read_ + ring_.size() - missing) % ring_.size();
+  for (size_t i = 0; i < missing; ++i) ring_[(ring_read_ + i) % ring_.size()] = 0;
+  ring_count_ = lead;
 }
 
 size_t SdlAudio::FramesOf(std::chrono::milliseconds duration) const {
   return std::min(static_cast<size_t>(device_rate_hz_) * static_cast<size_t>(duration.count()) / 1000, ring_.size());
 }
 
-AudioReport SdlAudio::Report() const { return report_; }
+AudioReport SdlAudio::Report() const {
+  const std::lock_guard lock(mutex_);
+  return report_;
+}
 
 }  // namespace hexavarion
