@@ -157,6 +157,7 @@ void SpeedRun::Enter(Stage stage, Clock::time_point now) {
   stage_ = stage;
   stage_started_ = now;
   saw_hidden_ = false;
+  animation_frame_at_.reset();
 }
 
 void SpeedRun::SendPick(Clock::time_point now) {
@@ -201,6 +202,10 @@ void SpeedRun::Presented(const Frame& frame, Clock::time_point now) {
   if (!frame.graphics) return;
   WatchStart(frame, now);
   const Palette& palette = *frame.palette;
+  if (stage_ == Stage::Pulse || stage_ == Stage::Credits) {
+    if (animation_frame_at_) figures_.animation_frame_gaps.push_back(now - *animation_frame_at_);
+    animation_frame_at_ = now;
+  }
   if (stage_ == Stage::Pulse) WatchPulse(palette[kMenuEntry + kStart], now);
   if (stage_ == Stage::Credits) WatchCredits(palette[kCreditsEntry], now);
   // The ending begins while the last pick's button is still held, before the stage changes;

@@ -42,6 +42,9 @@ struct SpeedFigures {
   std::vector<Clock::duration> pulse_cycles;     // top to top of the highlight's red
   std::vector<Clock::duration> credits_cycles;   // brightest to brightest, darkest to darkest
   std::optional<Clock::duration> closing_fade;   // entry 251 from its first light to 63
+  // Real time between two frames presented one after the other while the highlight pulses
+  // or the credits fade (each changes the picture at every retrace).
+  std::vector<Clock::duration> animation_frame_gaps;
   std::string stuck;                             // the stage that never ended, if one did not
 };
 
@@ -95,6 +98,7 @@ class SpeedRun : public Watcher {
   Clock::time_point pick_sent_{};
 
   TurnFinder pulse_;
+  std::optional<Clock::time_point> animation_frame_at_;  // the latest frame of this stage
   std::vector<Clock::time_point> pulse_tops_;
   TurnFinder fade_;
   int fade_screen_ = 0;

@@ -45,6 +45,9 @@ void ReportSpan(const char* what, const std::optional<Clock::duration>& span, co
   std::printf("%-34s %.1f ms%s\n", what, Seconds(*span) * 1000.0, goal);
 }
 
+// The machine's retrace period, 1/70 s.
+constexpr Clock::duration kRetrace = std::chrono::microseconds(1'000'000 / 70);
+
 }  // namespace
 
 int main() {
@@ -78,6 +81,16 @@ int main() {
   ReportCycles("title highlight pulse, one cycle:", figures.pulse_cycles, 0.5, 1.5);
   ReportCycles("credits fade, one cycle:", figures.credits_cycles, 0.4, 1.2);
   ReportSpan("closing message fade in:", figures.closing_fade, "");
+  if (!figures.animation_frame_gaps.empty()) {
+    const std::vector<Clock::duration>& gaps = figures.animation_frame_gaps;
+    const Clock::duration total = std::accumulate(gaps.begin(), gaps.end(), Clock::duration{0});
+    // Two frames a retrace or two apart are the animation's own rhythm (a step may span two
+    // retraces); more than two and a half is a frame the host let slip.
+    const auto late = std::ranges::count_if(gaps, [](Clock::duration gap) { return gap > 5 * kRetrace / 2; });
+    std::printf("%-34s mean %.1f ms, worst %.1f ms, %lld of %zu over 2.5 retraces (35.7 ms)\n",
+                "frames while pulsing or fading:", Seconds(total) * 1000.0 / static_cast<double>(gaps.size()),
+                Seconds(*std::ranges::max_element(gaps)) * 1000.0, static_cast<long long>(late), gaps.size());
+  }
   std::printf("peak resident %.1f MB, exit status %d\n", static_cast<double>(bench::PeakResidentKib()) / 1024.0,
               result.status);
   if (!figures.stuck.empty()) {
