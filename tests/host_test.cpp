@@ -51,6 +51,10 @@ TEST(Pacer, RunsFarAheadOnlyWhileNothingGoesOnAndIsInStepAtTheFirstThingThatDoes
   EXPECT_EQ(pacer.LeadAllowed(EmuTime{1000ms}), Pacer::kBusyLead);
   EXPECT_EQ(pacer.Ahead(EmuTime{1001ms}, start + 791ms), 0ns);
   EXPECT_EQ(pacer.Ahead(EmuTime{1011ms}, start + 796ms), 5ms);
+  // While a sound plays, half a retrace, until shortly after its last samples.
+  pacer.Sound(EmuTime{1020ms});
+  EXPECT_EQ(pacer.LeadAllowed(EmuTime{1024ms}), Pacer::kSoundLead);
+  EXPECT_EQ(pacer.LeadAllowed(EmuTime{1025ms}), Pacer::kBusyLead);
 }
 
 TEST(SharpScaler, BlendsEachChannelByItsWeight) {

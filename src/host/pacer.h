@@ -4,9 +4,11 @@
 // emulated clock is ahead, so a menu that polls without pause costs almost no CPU.
 //
 // How far ahead the program may run before the host sleeps depends on whether anything is
-// going on. While frames change, sounds play or the user gives input, the program runs at
-// most a retrace ahead, so each run between two sleeps holds one retrace and the frames are
-// evenly spaced. Once nothing has been seen, heard or done for a while (a menu waiting for
+// going on. While frames change or the user gives input, the program runs at most a retrace
+// ahead, so each run between two sleeps holds one retrace and the frames are evenly spaced.
+// While a sound plays, half a retrace: the samples of a run reach the loudspeaker's queue
+// together, and the shorter the run, the less has to be queued ahead of the loudspeaker to
+// keep it from running dry, and the sooner the next sound is heard. Once nothing has been seen, heard or done for a while (a menu waiting for
 // the user), it may run a long stretch ahead and the host sleeps that stretch in one go: a
 // few wake-ups a second in place of seventy. Nothing can tell, as nothing shows; and the
 // moment something does (a frame, a sound, a movement, a key, the close button), the clocks
@@ -25,6 +27,10 @@ class Pacer {
   static constexpr std::chrono::milliseconds kMostLag{50};
   // While something goes on: a retrace period (1/70 s).
   static constexpr std::chrono::microseconds kBusyLead{1'000'000 / 70};
+  // While a sound plays: half that.
+  static constexpr std::chrono::microseconds kSoundLead{kBusyLead / 2};
+  // A sound plays until this long after its latest samples.
+  static constexpr std::chrono::milliseconds kSoundEndsAfter{5};
   // After this long of emulated time without anything seen, heard or done...
   static constexpr std::chrono::milliseconds kQuietAfter{500};
   // ...the program may run this far ahead.
@@ -50,8 +56,16 @@ class Pacer {
     last_activity_ = emulated;
   }
 
+  // Samples played at emulated time `emulated`: activity, and a sound playing.
+  void Sound(EmuTime emulated) {
+    Activity(emulated);
+    last_sound_ = emulated;
+    sounded_ = true;
+  }
+
   // How far ahead of real time the program may be at `emulated` before the host sleeps.
   std::chrono::nanoseconds LeadAllowed(EmuTime emulated) {
+    if (sounded_ && emulated - last_sound_ < kSoundEndsAfter) return kSoundLead;
     return Quiet(emulated) ? std::chrono::nanoseconds{kQuietLead} : std::chrono::nanoseconds{kBusyLead};
   }
 
@@ -73,6 +87,8 @@ class Pacer {
   Clock::time_point real_origin_{};
   EmuTime last_activity_{0};
   bool quiet_ = false;
+  EmuTime last_sound_{0};
+  bool sounded_ = false;
 };
 
 }  // namespace hexavarion

@@ -183,7 +183,7 @@ void SdlHost::Present(const Frame& frame) {
 }
 
 void SdlHost::PlayAudio(const AudioChunk& chunk) {
-  Activity();
+  pacer_.Sound(emulated_now_);
   if (audio_) audio_->Play(chunk);
 }
 
