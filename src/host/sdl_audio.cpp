@@ -1,6 +1,7 @@
 #include "host/sdl_audio.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace hexavarion {
 
@@ -25,6 +26,10 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& error) {
   }
   auto audio = std::unique_ptr<SdlAudio>(new SdlAudio());
   if (!audio->OpenDevice(error)) return nullptr;
+  // SDL's disk driver, which writes what would be heard to a file, starts the file afresh at
+  // each opening: it stays open, so the file keeps all of a run.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  audio->stays_open_ = driver && std::string_view(driver) == "disk";
   audio->opener_ = std::thread(&SdlAudio::KeepDeviceAsWanted, audio.get());
   return audio;
 }
@@ -177,7 +182,7 @@ void SdlAudio::ServicePointPassed() {
     sound_running_ = false;
   }
   // Now and then, while no sound plays: has the device been idle long enough to close?
-  if (asked_open_ && service_points_without_samples_ % kServicePointsBetweenIdleChecks == 0 &&
+  if (asked_open_ && !stays_open_ && service_points_without_samples_ % kServicePointsBetweenIdleChecks == 0 &&
       std::chrono::steady_clock::now() - last_samples_at_ >= kCloseAfter) {
     WantDevice(false);
   }

@@ -91,6 +91,7 @@ class SdlAudio {
   bool sound_running_ = false;  // samples keep coming, with no pause long enough to end it
   std::chrono::steady_clock::time_point last_samples_at_{};
   bool asked_open_ = true;  // what this side last asked of the opening thread
+  bool stays_open_ = false;  // never closed for a pause
   std::vector<int16_t> converted_;
 
   // Shared by the program, the device's thread and the opening thread, under mutex_.
