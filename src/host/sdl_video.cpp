@@ -172,7 +172,7 @@ void SdlVideo::Render(bool whole) {
   Compose();
   window_behind_ = true;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  std::vector<SDL_Rect> changed;
+  changed_.clear();
   if (whole) {
     // The bars around the picture, then all of it.
     const std::array<SDL_Rect, 4> bars = {
@@ -198,7 +198,7 @@ void SdlVideo::Render(bool whole) {
         if (row_changed_[static_cast<size_t>(next)]) last = next;
       }
       const SDL_Rect rect = ScaleInto(*surface, v, y, last);
-      if (rect.h > 0) changed.push_back(rect);
+      if (rect.h > 0) changed_.push_back(rect);
       y = last + 1;
     }
   }
@@ -206,8 +206,8 @@ void SdlVideo::Render(bool whole) {
   window_behind_ = false;
   if (whole) {
     SDL_UpdateWindowSurface(window_);
-  } else if (!changed.empty()) {
-    SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
+  } else if (!changed_.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, changed_.data(), static_cast<int>(changed_.size()));
   }
 }
 

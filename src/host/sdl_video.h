@@ -95,6 +95,7 @@ class SdlVideo {
   std::array<uint32_t, 320 * 200> composed_{};
   std::array<bool, 200> row_changed_{};
   bool window_behind_ = true;  // the window does not show all of composed_
+  std::vector<SDL_Rect> changed_;  // the window rows sent at the latest frame
 };
 
 }  // namespace hexavarion
