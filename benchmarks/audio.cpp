@@ -3,7 +3,7 @@
 // (the end of DmaPlay) to the transfer's first samples queued to the audio device, and counts
 // the times the device ran dry in the middle of the sound. Then a few sounds each after a
 // pause long enough for the device to be closed: the time from the start command until it is
-// open again.
+// open again, and whether any of the sound was dropped meanwhile.
 //   bench_audio [seconds, default 60]
 #include <algorithm>
 #include <cstdio>
@@ -77,16 +77,23 @@ int main(int argc, char** argv) {
   }
   const AudioReport report = host->Audio();
 
-  // A pause, polling as a menu does, until the device has been closed; then a short sound.
-  constexpr int kPauses = 5;
-  Clock::duration reopen_worst{0};
-  Clock::duration reopen_total{0};
-  int reopened = 0;
-  for (int i = 0; i < kPauses; ++i) {
+  // A pause, polling as a menu does, until the device has been closed; then a short sound,
+  // a second after the closing began, or at the moment it begins (the device is still
+  // closing when the sound wants it).
+  struct Reopening {
+    Clock::duration worst{0};
+    Clock::duration total{0};
+    int count = 0;
+    uint64_t frames_dropped = 0;
+  };
+  const auto pause_then_play = [&](Clock::duration after_close, Reopening& figures) {
     const uint64_t closes_before = host->Audio().device_closes;
-    const Clock::time_point pause_until = Clock::now() + SdlAudio::kCloseAfter + std::chrono::seconds(1);
+    const Clock::time_point pause_until = Clock::now() + SdlAudio::kCloseAfter;
     while (Clock::now() < pause_until || host->Audio().device_open) DmaDone(p);
-    if (host->Audio().device_closes == closes_before) continue;
+    const Clock::time_point closing = Clock::now();
+    while (Clock::now() < closing + after_close) DmaDone(p);
+    if (host->Audio().device_closes == closes_before) return;
+    const uint64_t dropped_before = host->Audio().frames_dropped;
     DmaPlay(p, kSoundBufferSegment, kSoundBufferOffset, kLength / 4, kRateHz);
     const Clock::time_point started = Clock::now();
     bool open = false;
@@ -94,12 +101,21 @@ int main(int argc, char** argv) {
       if (!open && host->Audio().device_open) {
         open = true;
         const Clock::duration latency = host->Audio().device_opened_at - started;
-        reopen_worst = std::max(reopen_worst, latency);
-        reopen_total += latency;
-        ++reopened;
+        figures.worst = std::max(figures.worst, latency);
+        figures.total += latency;
+        ++figures.count;
       }
     }
-  }
+    // The rest of the sound reaches the device after its DMA has ended when it waited long.
+    const Clock::time_point settle_until = Clock::now() + std::chrono::seconds(2);
+    while (Clock::now() < settle_until) DmaDone(p);
+    figures.frames_dropped += host->Audio().frames_dropped - dropped_before;
+  };
+  constexpr int kPauses = 3;
+  Reopening after_a_second;
+  Reopening at_once;
+  for (int i = 0; i < kPauses; ++i) pause_then_play(std::chrono::seconds(1), after_a_second);
+  for (int i = 0; i < kPauses; ++i) pause_then_play(Clock::duration{0}, at_once);
 
   const auto us = [](Clock::duration d) {
     return static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
@@ -111,10 +127,15 @@ int main(int argc, char** argv) {
               lead_worst_ms, report.device_buffer_ms);
   std::printf("underruns: %llu, queue cut back for a slow device: %llu times\n",
               static_cast<unsigned long long>(report.underruns), static_cast<unsigned long long>(report.trims));
-  std::printf("after %d pauses of %lld s: device closed and open again %d times, start command to open: "
-              "mean %.2f ms, worst %.2f ms\n",
-              kPauses, static_cast<long long>(SdlAudio::kCloseAfter.count()) + 1, reopened,
-              reopened ? us(reopen_total) / reopened / 1000.0 : 0.0, us(reopen_worst) / 1000.0);
+  const auto report_reopening = [&us](const char* when, const Reopening& figures) {
+    std::printf("a sound %s: the device open again %d of %d times, after mean %.2f ms, worst %.2f ms; "
+                "%llu samples dropped\n",
+                when, figures.count, kPauses, figures.count ? us(figures.total) / figures.count / 1000.0 : 0.0,
+                us(figures.worst) / 1000.0, static_cast<unsigned long long>(figures.frames_dropped));
+  };
+  report_reopening("a second after the device closed", after_a_second);
+  report_reopening("as the device begins to close", at_once);
+  std::printf("the slowest closing of the device took %.2f ms\n", us(host->Audio().slowest_close) / 1000.0);
   std::printf("CPU %.2f %% of one core, peak resident %.1f MB\n", meter.PercentOfOneCore(),
               static_cast<double>(bench::PeakResidentKib()) / 1024.0);
   return 0;

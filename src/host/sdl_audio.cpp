@@ -9,9 +9,10 @@ namespace {
 
 // 256 frames at 48 kHz: the device asks every 5.3 ms.
 constexpr uint16_t kDeviceFrames = 256;
-// Room for the queue: 48000 frames, far more than it is let hold (kMostQueued) at any rate a
-// device asks for.
-constexpr size_t kRingFrames = SdlAudio::kDeviceRateHz;
+// Room for the queue: four seconds at 48 kHz, far more than it is let hold (kMostQueued) at
+// any rate a device asks for, and room for a sound that waits while a device is slow to
+// close and open again.
+constexpr size_t kRingFrames = 4 * SdlAudio::kDeviceRateHz;
 // A sound has ended when no samples came for this many service points (milliseconds).
 constexpr int kServicePointsToEnd = 5;
 // While no sound plays, the clock is read this seldom to see whether the device may close.
@@ -95,7 +96,12 @@ void SdlAudio::CloseDevice() {
     report_.device_open = false;
     ++report_.device_closes;
   }
-  if (device != 0) SDL_CloseAudioDevice(device);
+  if (device == 0) return;
+  const auto started = std::chrono::steady_clock::now();
+  SDL_CloseAudioDevice(device);
+  const auto took = std::chrono::steady_clock::now() - started;
+  const std::lock_guard lock(mutex_);
+  report_.slowest_close = std::max(report_.slowest_close, took);
 }
 
 void SdlAudio::KeepDeviceAsWanted() {
@@ -152,6 +158,7 @@ void SdlAudio::Fill(int16_t* out, size_t frames) {
   // When nothing plays, the device plays silence.
   std::fill(out + taken * channels, out + frames * channels, int16_t{0});
   if (taken < frames) ran_dry_ = true;
+  if (waited_for_device_ && ring_count_ <= FramesOf(kMostQueued)) waited_for_device_ = false;
 }
 
 void SdlAudio::Play(const AudioChunk& chunk) {
@@ -211,11 +218,17 @@ void SdlAudio::Queue(const int16_t* samples, size_t count) {
   const size_t kept = std::min(count, room);
   for (size_t i = 0; i < kept; ++i) ring_[(ring_read_ + ring_count_ + i) % ring_.size()] = samples[i];
   ring_count_ += kept;
+  report_.frames_dropped += count - kept;
   const size_t most = FramesOf(kMostQueued);
-  if (ring_count_ > most) {
+  // A sound that had to wait for the device is played whole, late: the queue is cut back
+  // only once the device has caught up with it.
+  if (device_ == 0) waited_for_device_ = true;
+  if (waited_for_device_ && ring_count_ <= most) waited_for_device_ = false;
+  if (ring_count_ > most && !waited_for_device_) {
     const size_t dropped = ring_count_ - FramesOf(kQueuedAfterCut);
     ring_read_ = (ring_read_ + dropped) % ring_.size();
     ring_count_ -= dropped;
+    report_.frames_dropped += dropped;
     ++report_.trims;
   }
 }

@@ -28,9 +28,11 @@ struct AudioReport {
   bool device_open = false;
   uint64_t device_closes = 0;    // times the device was closed after a while without sound
   std::chrono::steady_clock::time_point device_opened_at{};  // the latest opening
+  std::chrono::steady_clock::duration slowest_close{};       // the longest a closing took
   uint64_t transfers_heard = 0;  // transfers whose first samples reached the device's queue
   uint64_t underruns = 0;        // times the device ran dry in the middle of a sound
   uint64_t trims = 0;            // times the queue was cut back (a slow device)
+  uint64_t frames_dropped = 0;   // by those cuts, or with the queue full
   // When the samples of the latest transfer were first queued.
   std::chrono::steady_clock::time_point last_transfer_queued_at{};
   // How much was queued ahead of that transfer's first sample, and the device's own buffer.
@@ -47,7 +49,9 @@ class SdlAudio {
   // The most the queue may hold: the lead, a retrace's run ahead of real time, the device's
   // own period and room for a device that takes its samples in bursts. A device that takes
   // them slower than real time would otherwise let the delay grow without end; past this
-  // the oldest samples are dropped down to kQueuedAfterCut.
+  // the oldest samples are dropped down to kQueuedAfterCut. Not those of a sound that had to
+  // wait for the device to open: it plays whole, and the queue is cut only once it is short
+  // again.
   static constexpr std::chrono::milliseconds kMostQueued{80};
   static constexpr std::chrono::milliseconds kQueuedAfterCut{40};
   // Real time without a sample before the device is closed.
@@ -108,6 +112,8 @@ class SdlAudio {
   size_t ring_read_ = 0;
   size_t ring_count_ = 0;
   bool ran_dry_ = false;
+  // Samples were queued while the device was closed, and it has not caught up with them.
+  bool waited_for_device_ = false;
   AudioReport report_;
 
   std::thread opener_;
