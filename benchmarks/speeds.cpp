@@ -46,7 +46,7 @@ void ReportSpan(const char* what, const std::optional<Clock::duration>& span, co
 }
 
 // The machine's retrace period, 1/70 s.
-constexpr Clock::duration kRetrace = std::chrono::microseconds(1'000'000 / 70);
+constexpr Clock::duration kRetrace = std::chrono::microseconds(1'000'000 / Machine::kRetracesPerSecond);
 
 }  // namespace
 

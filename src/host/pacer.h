@@ -8,13 +8,15 @@
 // ahead, so each run between two sleeps holds one retrace and the frames are evenly spaced.
 // While a sound plays, half a retrace: the samples of a run reach the loudspeaker's queue
 // together, and the shorter the run, the less has to be queued ahead of the loudspeaker to
-// keep it from running dry, and the sooner the next sound is heard. Once nothing has been seen, heard or done for a while (a menu waiting for
-// the user), it may run a long stretch ahead and the host sleeps that stretch in one go: a
-// few wake-ups a second in place of seventy. Nothing can tell, as nothing shows; and the
+// keep it from running dry, and the sooner the next sound is heard. Once nothing has been
+// seen, heard or done for a while (a menu waiting for the user), it may run a long stretch
+// ahead and the host sleeps that stretch in one go: a few wake-ups a second in place of
+// seventy. Nothing can tell, as nothing shows; and the
 // moment something does (a frame, a sound, a movement, a key, the close button), the clocks
 // are paired afresh, so it happens at once in real time and every step after it is paced.
 #include <chrono>
 
+#include "machine/machine.h"
 #include "machine/time.h"
 
 namespace hexavarion {
@@ -26,7 +28,7 @@ class Pacer {
   // at 70 a second): past it the clocks are paired afresh.
   static constexpr std::chrono::milliseconds kMostLag{50};
   // While something goes on: a retrace period (1/70 s).
-  static constexpr std::chrono::microseconds kBusyLead{1'000'000 / 70};
+  static constexpr std::chrono::microseconds kBusyLead{1'000'000 / Machine::kRetracesPerSecond};
   // While a sound plays: half that.
   static constexpr std::chrono::microseconds kSoundLead{kBusyLead / 2};
   // A sound plays until this long after its latest samples.
@@ -69,13 +71,13 @@ class Pacer {
     return Quiet(emulated) ? std::chrono::nanoseconds{kQuietLead} : std::chrono::nanoseconds{kBusyLead};
   }
 
+ private:
   // Whether nothing has been seen, heard or done for kQuietAfter up to `emulated`.
   bool Quiet(EmuTime emulated) {
     if (!quiet_ && emulated - last_activity_ >= kQuietAfter) quiet_ = true;
     return quiet_;
   }
 
- private:
   void Pair(EmuTime emulated, Clock::time_point real) {
     paired_ = true;
     emulated_origin_ = emulated;
