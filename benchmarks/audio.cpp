@@ -10,13 +10,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "graphics/screen.h"
+#include "runtime/screen.h"
 #include "host/sdl_host.h"
 #include "process_usage.h"
 #include "shell/device_checks.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "sound/dma.h"
-#include "sound/sound_state.h"
+#include "program/sound_state.h"
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "graphics/screen.h"
+#include "runtime/screen.h"
+#include "runtime/keyboard.h"
 #include "host/sdl_host.h"
 #include "process_usage.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void Poll(Program& p, double seconds, int palette_every) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   int16_t shade = 0;
   for (uint64_t polls = 1;; ++polls) {
-    ReadKey(p);
+    ReadKey(p.machine);
     if (palette_every > 0 && polls % palette_every == 0) {
       shade = static_cast<int16_t>((shade + 1) % 64);
       SetPal(p, 1, shade, shade, shade);

@@ -16,12 +16,13 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/picture_files.h"
-#include "graphics/screen.h"
+#include "machine/testing/machine_probe.h"
+#include "runtime/picture_files.h"
+#include "runtime/screen.h"
 #include "host/script_host.h"
 #include "machine/machine.h"
 #include "machine/program_end.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "sound/blaster.h"
 #include "sound/dma.h"
 #include "sound/mixer.h"
@@ -59,7 +60,7 @@ inline ScriptHost::Options Limited(EmuTime limit, std::map<std::string, std::str
 
 inline void KeepAKeyWaiting(ScriptHost& host) {
   host.EverySync([](Machine& m) {
-    if (m.Keys().Waiting() == 0) m.HostKeyTyped(Key{' ', 0x39});
+    if (MachineProbe(m).Keys().Waiting() == 0) m.HostKeyTyped(Key{' ', 0x39});
   });
 }
 

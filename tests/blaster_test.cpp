@@ -2,6 +2,7 @@
 // stand-in DSP at 280h records what is written and answers from a script.
 #include <gtest/gtest.h>
 
+#include "machine/testing/machine_probe.h"
 #include "sound/blaster.h"
 #include "sound_test_support.h"
 
@@ -15,7 +16,7 @@ constexpr uint16_t kStandIn = 0x280;
 struct StandInDsp : SoundRig {
   StandInDsp() {
     p.sound.SbBase = kStandIn;
-    machine.MapDevice(kStandIn, kStandIn + 0x0F, dsp);
+    MachineProbe(machine).MapDevice(kStandIn, kStandIn + 0x0F, dsp);
     AnswerAsDsp(dsp, kStandIn);
   }
   PortRecorder dsp;

@@ -2,6 +2,7 @@
 // count, the address wrapping within its page, and what a device's request gets.
 #include <gtest/gtest.h>
 
+#include "machine/testing/machine_probe.h"
 #include "host/script_host.h"
 #include "machine/machine.h"
 
@@ -70,13 +71,13 @@ TEST_F(DmaControllerTest, CountRunsDownToFFFFAndTheChannelStops) {
   m.Ram()[0x21236] = 0xA3;
   m.Ram()[0x21237] = 0xA4;
   ProgramChannel1(0x49, 0x1234, 0x02, 2);
-  EXPECT_EQ(m.Dma().ReadForDevice(1), 0xA1);
+  EXPECT_EQ(MachineProbe(m).Dma().ReadForDevice(1), 0xA1);
   EXPECT_EQ(Read16(0x03), 1);
-  EXPECT_EQ(m.Dma().ReadForDevice(1), 0xA2);
-  EXPECT_EQ(m.Dma().ReadForDevice(1), 0xA3);
+  EXPECT_EQ(MachineProbe(m).Dma().ReadForDevice(1), 0xA2);
+  EXPECT_EQ(MachineProbe(m).Dma().ReadForDevice(1), 0xA3);
   EXPECT_EQ(Read16(0x03), 0xFFFF);
   EXPECT_EQ(Read16(0x02), 0x1237);
-  EXPECT_EQ(m.Dma().ReadForDevice(1), std::nullopt);
+  EXPECT_EQ(MachineProbe(m).Dma().ReadForDevice(1), std::nullopt);
   EXPECT_EQ(Read16(0x03), 0xFFFF);
 }
 
@@ -86,29 +87,29 @@ TEST_F(DmaControllerTest, TheAddressWrapsWithinItsPage) {
   m.Ram()[0x30000] = 0x02;
   m.Ram()[0x40000] = 0x03;
   ProgramChannel1(0x49, 0xFFFF, 0x03, 1);
-  EXPECT_EQ(m.Dma().ReadForDevice(1), 0x01);
-  EXPECT_EQ(m.Dma().ReadForDevice(1), 0x02);
+  EXPECT_EQ(MachineProbe(m).Dma().ReadForDevice(1), 0x01);
+  EXPECT_EQ(MachineProbe(m).Dma().ReadForDevice(1), 0x02);
 }
 
 TEST_F(DmaControllerTest, RequestsGetNothingMaskedTheOtherWayOrOnAnotherChannel) {
-  EXPECT_EQ(m.Dma().ReadForDevice(1), std::nullopt);  // masked since power-on
+  EXPECT_EQ(MachineProbe(m).Dma().ReadForDevice(1), std::nullopt);  // masked since power-on
   ProgramChannel1(0x45, 0x0000, 0x02, 10);            // 45h: device to memory
-  EXPECT_EQ(m.Dma().ReadForDevice(1), std::nullopt);
-  EXPECT_EQ(m.Dma().ReadForDevice(3), std::nullopt);
+  EXPECT_EQ(MachineProbe(m).Dma().ReadForDevice(1), std::nullopt);
+  EXPECT_EQ(MachineProbe(m).Dma().ReadForDevice(3), std::nullopt);
   ProgramChannel1(0x49, 0x0000, 0x02, 10);  // 49h: memory to device
-  EXPECT_FALSE(m.Dma().WriteForDevice(1, 0x80));
+  EXPECT_FALSE(MachineProbe(m).Dma().WriteForDevice(1, 0x80));
   m.Out8(0x0A, 0x05);  // masked again
-  EXPECT_EQ(m.Dma().ReadForDevice(1), std::nullopt);
+  EXPECT_EQ(MachineProbe(m).Dma().ReadForDevice(1), std::nullopt);
   ProgramChannel1(0x49, 0x0000, 0x02, 10);
   m.Out8(0x0D, 0x00);  // master clear masks every channel
-  EXPECT_EQ(m.Dma().ReadForDevice(1), std::nullopt);
+  EXPECT_EQ(MachineProbe(m).Dma().ReadForDevice(1), std::nullopt);
 }
 
 TEST_F(DmaControllerTest, RecordingWritesMemoryAndCountsDown) {
   ProgramChannel1(0x45, 0x0010, 0x02, 1);
-  EXPECT_TRUE(m.Dma().WriteForDevice(1, 0x7A));
-  EXPECT_TRUE(m.Dma().WriteForDevice(1, 0x7B));
-  EXPECT_FALSE(m.Dma().WriteForDevice(1, 0x7C));
+  EXPECT_TRUE(MachineProbe(m).Dma().WriteForDevice(1, 0x7A));
+  EXPECT_TRUE(MachineProbe(m).Dma().WriteForDevice(1, 0x7B));
+  EXPECT_FALSE(MachineProbe(m).Dma().WriteForDevice(1, 0x7C));
   EXPECT_EQ(m.Ram()[0x20010], 0x7A);
   EXPECT_EQ(m.Ram()[0x20011], 0x7B);
   EXPECT_EQ(m.Ram()[0x20012], 0x00);
@@ -116,14 +117,14 @@ TEST_F(DmaControllerTest, RecordingWritesMemoryAndCountsDown) {
 }
 
 TEST_F(DmaControllerTest, ProgrammingTheChannelIsCountedForTheDevice) {
-  const uint64_t before = m.Dma().Programming(1);
+  const uint64_t before = MachineProbe(m).Dma().Programming(1);
   m.Out8(0x0A, 0x01);  // unmasking alone changes nothing of the set-up
-  EXPECT_EQ(m.Dma().Programming(1), before);
+  EXPECT_EQ(MachineProbe(m).Dma().Programming(1), before);
   m.Out8(0x0A, 0x05);
-  EXPECT_GT(m.Dma().Programming(1), before);
-  const uint64_t masked = m.Dma().Programming(1);
+  EXPECT_GT(MachineProbe(m).Dma().Programming(1), before);
+  const uint64_t masked = MachineProbe(m).Dma().Programming(1);
   m.Out8(0x07, 0x00);  // channel 3's count is not channel 1's
-  EXPECT_EQ(m.Dma().Programming(1), masked);
+  EXPECT_EQ(MachineProbe(m).Dma().Programming(1), masked);
 }
 
 }  // namespace

@@ -5,9 +5,10 @@
 #include <array>
 #include <regex>
 
-#include "graphics/error_report.h"
-#include "graphics/screen.h"
-#include "graphics_fixture.h"
+#include "machine/testing/machine_probe.h"
+#include "runtime/error_report.h"
+#include "runtime/text_output.h"
+#include "runtime_fixture.h"
 #include "machine/font8x8.h"
 
 namespace hexavarion {
@@ -31,7 +32,7 @@ TEST(ReportError, WritesTheMessageAndEndsWithTheErrorNumber) {
                             " in module HEXAVARION at address [0-9A-F]{4}:[0-9A-F]{4}\n"
                             "Hit any key to return to system");
     EXPECT_TRUE(std::regex_match(end.errors, report)) << end.errors;
-    EXPECT_EQ(t.machine.Video().Mode(), DisplayMode::Text);  // back where the program started
+    EXPECT_EQ(t.machine.Video().Mode(), DisplayMode::Text80x25);  // back where the program started
     EXPECT_EQ(t.machine.Video().TextColumns(), 80);
   }
 }
@@ -70,7 +71,7 @@ TEST(ReportError, IsDrawnAtTheCursorAndWaitsForAKeyTypedAfterIt) {
   EXPECT_TRUE(drawn);
   EXPECT_GE(t.machine.Now(), failure + milliseconds(100));  // ended by the later key
   EXPECT_EQ(end.status, 53);
-  EXPECT_EQ(t.machine.Keys().Waiting(), 0u);
+  EXPECT_EQ(MachineProbe(t.machine).Keys().Waiting(), 0u);
 }
 
 TEST(ReportError, TheCloseButtonEndsTheWait) {

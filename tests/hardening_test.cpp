@@ -147,7 +147,7 @@ TEST_P(SpoiltPictures, EndWithTheErrorReportOnScreenAndOnStandardErrorAfterAKey)
   EXPECT_EQ(result.errors.rfind("\n" + report, 0), 0u) << result.errors;
   EXPECT_TRUE(result.errors.ends_with("\n" + std::string(kPrompt))) << result.errors;
   EXPECT_EQ(result.output, "");
-  EXPECT_EQ(replay.M().Video().Mode(), DisplayMode::Text);
+  EXPECT_EQ(replay.M().Video().Mode(), DisplayMode::Text80x25);
 }
 
 constexpr const char* kNotFound = "File not found";

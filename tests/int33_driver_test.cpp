@@ -5,19 +5,19 @@
 #include <iterator>
 #include <vector>
 
-#include "machine/mouse_driver.h"
+#include "machine/int33_driver.h"
 
 namespace hexavarion {
 namespace {
 
-MouseRegisters Call(MouseDriver& driver, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+MouseRegisters Call(Int33Driver& driver, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
   MouseRegisters regs{ax, bx, cx, dx};
   driver.Interrupt(regs);
   return regs;
 }
 
 TEST(MouseDriverReset, InstalledAnswersFFFFThreeButtonsHiddenCentredFullScreen) {
-  MouseDriver driver(true);
+  Int33Driver driver(true);
   driver.MoveTo(10, 20);
   Call(driver, 1);  // shown
   Call(driver, 7, 0, 100, 200);
@@ -30,7 +30,7 @@ TEST(MouseDriverReset, InstalledAnswersFFFFThreeButtonsHiddenCentredFullScreen) 
 }
 
 TEST(MouseDriverReset, NotInstalledAnswersZeroAndIgnoresEverythingElse) {
-  MouseDriver driver(false);
+  Int33Driver driver(false);
   EXPECT_EQ(Call(driver, 0, 0x1234, 0x5678, 0x9ABC), (MouseRegisters{0, 0x1234, 0x5678, 0x9ABC}));
   driver.MoveTo(100, 50);
   driver.SetButtons(0x03);
@@ -40,15 +40,15 @@ TEST(MouseDriverReset, NotInstalledAnswersZeroAndIgnoresEverythingElse) {
   EXPECT_FALSE(driver.Pointer().visible);
 }
 
-TEST(MouseDriver, UnknownFunctionsLeaveTheRegisters) {
-  MouseDriver driver(true);
+TEST(Int33Driver, UnknownFunctionsLeaveTheRegisters) {
+  Int33Driver driver(true);
   for (const uint16_t function : {5, 6, 9, 0x0B, 0x21, 0xFFFF}) {
     EXPECT_EQ(Call(driver, function, 0x1111, 0x2222, 0x3333), (MouseRegisters{function, 0x1111, 0x2222, 0x3333}))
         << "function " << function;
   }
 }
 
-TEST(MouseDriver, VisibilityCounterNeverGoesAboveZeroAndHidesWithoutLimit) {
+TEST(Int33Driver, VisibilityCounterNeverGoesAboveZeroAndHidesWithoutLimit) {
   // After a reset: a sequence of shows (1), hides (2) and resets (0), and whether the
   // pointer is visible after each call.
   struct Case {
@@ -63,7 +63,7 @@ TEST(MouseDriver, VisibilityCounterNeverGoesAboveZeroAndHidesWithoutLimit) {
   };
   for (size_t n = 0; n < std::size(cases); ++n) {
     const Case& c = cases[n];
-    MouseDriver driver(true);
+    Int33Driver driver(true);
     Call(driver, 0);
     ASSERT_FALSE(driver.Pointer().visible);
     for (size_t i = 0; i < c.functions.size(); ++i) {
@@ -74,7 +74,7 @@ TEST(MouseDriver, VisibilityCounterNeverGoesAboveZeroAndHidesWithoutLimit) {
 }
 
 TEST(MouseDriverRanges, MovesAndHostPositionsAreBroughtInside) {
-  MouseDriver driver(true);
+  Int33Driver driver(true);
   Call(driver, 7, 0, 0, 638);
   Call(driver, 8, 0, 0, 200);
   driver.MoveTo(5000, 5000);  // the host's pointer far right and down
@@ -86,7 +86,7 @@ TEST(MouseDriverRanges, MovesAndHostPositionsAreBroughtInside) {
 }
 
 TEST(MouseDriverRanges, ARangeSetAroundThePointerPullsItInAtOnce) {
-  MouseDriver driver(true);
+  Int33Driver driver(true);
   driver.MoveTo(600, 190);
   Call(driver, 7, 0, 100, 300);
   EXPECT_EQ(driver.Pointer(), (PointerState{false, 300, 190}));
@@ -98,7 +98,7 @@ TEST(MouseDriverRanges, ARangeSetAroundThePointerPullsItInAtOnce) {
 }
 
 TEST(MouseDriverRanges, ARangeGivenTheWrongWayRoundIsSwapped) {
-  MouseDriver driver(true);
+  Int33Driver driver(true);
   Call(driver, 7, 0, 300, 100);
   Call(driver, 8, 0, 50, 20);
   driver.MoveTo(0, 0);
@@ -108,7 +108,7 @@ TEST(MouseDriverRanges, ARangeGivenTheWrongWayRoundIsSwapped) {
 }
 
 TEST(MouseDriverStatus, ButtonsStayHeldOverPollsUntilReleased) {
-  MouseDriver driver(true);
+  Int33Driver driver(true);
   driver.MoveTo(20, 30);
   // host mask -> BX of function 3: left 1, right 2, middle 4; higher bits are no buttons
   constexpr struct {
@@ -124,7 +124,7 @@ TEST(MouseDriverStatus, ButtonsStayHeldOverPollsUntilReleased) {
 }
 
 TEST(MouseDriverStatus, JunkInBxCxDxGivesTheSameAsZeros) {
-  MouseDriver driver(true);
+  Int33Driver driver(true);
   driver.MoveTo(412, 140);
   driver.SetButtons(0x05);
   const MouseRegisters clean = Call(driver, 3);

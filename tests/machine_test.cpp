@@ -2,6 +2,8 @@
 // the file lookup and the clock's service points.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <filesystem>
 #include <fstream>
 
@@ -57,13 +59,28 @@ TEST(Vga, Mode13LoadsTheDefaultPaletteAndClearsItsMemory) {
   EXPECT_EQ(m.Video().TextColumns(), 40);
 }
 
-TEST(Vga, TheTextModeKeepsTheColumnsOfTheModeBefore) {
-  ScriptHost host;
-  Machine m(host, {});
-  m.SetDisplayMode(DisplayMode::Graphics320x200);
-  m.SetDisplayMode(DisplayMode::Mono640x200);
-  m.SetDisplayMode(DisplayMode::Text);
-  EXPECT_EQ(m.Video().TextColumns(), 80);
+TEST(Vga, EachBiosModeHasItsOwnTextGrid) {
+  struct Case {
+    DisplayMode mode;
+    int columns;
+    bool text;
+  };
+  constexpr std::array<Case, 4> kCases = {{
+      {DisplayMode::Text40x25, 40, true},
+      {DisplayMode::Text80x25, 80, true},
+      {DisplayMode::Mono640x200, 80, false},
+      {DisplayMode::Graphics320x200, 40, false},
+  }};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    ScriptHost host;
+    Machine m(host, {});
+    EXPECT_EQ(m.Video().Mode(), DisplayMode::Text80x25);  // as DOS starts a program
+    m.SetDisplayMode(DisplayMode::Graphics320x200);
+    m.SetDisplayMode(c.mode);
+    EXPECT_EQ(m.Video().TextColumns(), c.columns);
+    EXPECT_EQ(m.Video().IsText(), c.text);
+  }
 }
 
 TEST(Keyboard, HoldsFifteenKeysInOrderAndLosesTheRest) {

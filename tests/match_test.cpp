@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "graphics/screen.h"
 #include "replay.h"
 
 namespace hexavarion::testing {

@@ -2,6 +2,7 @@
 // value to or from base + 5, against a stand-in mixer at 280h and against the card.
 #include <gtest/gtest.h>
 
+#include "machine/testing/machine_probe.h"
 #include "sound/mixer.h"
 #include "sound_test_support.h"
 
@@ -15,7 +16,7 @@ constexpr uint16_t kData = kStandIn + 5;
 struct StandInMixer : SoundRig {
   StandInMixer() {
     p.sound.SbBase = kStandIn;
-    machine.MapDevice(kStandIn, kStandIn + 0x0F, mixer);
+    MachineProbe(machine).MapDevice(kStandIn, kStandIn + 0x0F, mixer);
   }
   PortRecorder mixer;
 };
@@ -112,7 +113,7 @@ TEST(Mixer, TheCardKeepsWhatTheOperationsWrite) {
   SoundRig rig;
   int16_t right = 15, left = 15;
   MasterVolume(rig.p, right, left, 0);
-  EXPECT_EQ(rig.machine.Sound().Mixer().MasterLevel(), 15);
+  EXPECT_EQ(MachineProbe(rig.machine).Sound().Mixer().MasterLevel(), 15);
   right = 2;
   left = 9;
   LineVolume(rig.p, right, left, 0);

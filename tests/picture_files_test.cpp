@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/picture_files.h"
-#include "graphics_fixture.h"
+#include "runtime/picture_files.h"
+#include "runtime_fixture.h"
 
 namespace hexavarion {
 namespace {

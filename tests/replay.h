@@ -18,7 +18,7 @@
 #include "host/script_host.h"
 #include "machine/font8x8.h"
 #include "machine/machine.h"
-#include "graphics/screen.h"
+#include "runtime/random_numbers.h"
 #include "shell/startup.h"
 
 namespace hexavarion::testing {

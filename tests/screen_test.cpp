@@ -7,8 +7,12 @@
 #include <set>
 #include <vector>
 
-#include "graphics/screen.h"
-#include "graphics_fixture.h"
+#include "runtime/screen.h"
+#include "runtime/sprites.h"
+#include "runtime/text_output.h"
+#include "runtime/keyboard.h"
+#include "runtime/random_numbers.h"
+#include "runtime_fixture.h"
 #include "machine/font8x8.h"
 
 namespace hexavarion {
@@ -235,14 +239,14 @@ TEST(LocateText, RefusesRowsAndColumnsOutsideTheGrid) {
 
 TEST(ReadKey, GivesOneWaitingKeyWithoutWaiting) {
   TestMachine t;
-  EXPECT_EQ(ReadKey(t.p), "");
+  EXPECT_EQ(ReadKey(t.machine), "");
   t.machine.HostKeyTyped(Key{27, 0x01});    // Escape
   t.machine.HostKeyTyped(Key{13, 0x1C});    // Enter
   t.machine.HostKeyTyped(Key{0, 0x3B});     // F1, no character
-  EXPECT_EQ(ReadKey(t.p), "\x1B");
-  EXPECT_EQ(ReadKey(t.p), "\r");
-  EXPECT_EQ(ReadKey(t.p), std::string("\0\x3B", 2));
-  EXPECT_EQ(ReadKey(t.p), "");
+  EXPECT_EQ(ReadKey(t.machine), "\x1B");
+  EXPECT_EQ(ReadKey(t.machine), "\r");
+  EXPECT_EQ(ReadKey(t.machine), std::string("\0\x3B", 2));
+  EXPECT_EQ(ReadKey(t.machine), "");
 }
 
 TEST(NextRandom, StaysBelowOneAndGivesEveryColour) {

@@ -3,6 +3,7 @@
 // sees every write in the order it was made.
 #include <gtest/gtest.h>
 
+#include "machine/testing/machine_probe.h"
 #include "sound/dma.h"
 #include "sound_test_support.h"
 
@@ -18,9 +19,9 @@ struct StandIns : SoundRig {
   explicit StandIns(int16_t channel = 1) {
     p.sound.SbBase = kStandIn;
     p.sound.SbDma = channel;
-    machine.MapDevice(0x00, 0x0F, ports);
-    machine.MapDevice(0x80, 0x8F, ports);
-    machine.MapDevice(kStandIn, kStandIn + 0x0F, ports);
+    MachineProbe(machine).MapDevice(0x00, 0x0F, ports);
+    MachineProbe(machine).MapDevice(0x80, 0x8F, ports);
+    MachineProbe(machine).MapDevice(kStandIn, kStandIn + 0x0F, ports);
     AnswerAsDsp(ports, kStandIn);
   }
   std::vector<PortWrite> ControllerWrites() const { return ports.WritesTo(0x00, 0x8F); }

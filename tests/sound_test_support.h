@@ -12,7 +12,7 @@
 
 #include "host/script_host.h"
 #include "machine/machine.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace hexavarion {
 

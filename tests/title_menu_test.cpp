@@ -31,7 +31,7 @@ TEST_P(Refusals, EndOnTheTextScreenWithTheMessageAndStatusZero) {
   const ProgramResult result = replay.Run();
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, std::string(c.message) + "\n");
-  EXPECT_EQ(replay.M().Video().Mode(), DisplayMode::Text);
+  EXPECT_EQ(replay.M().Video().Mode(), DisplayMode::Text80x25);
   EXPECT_EQ(replay.M().Video().TextColumns(), 80);
 }
 

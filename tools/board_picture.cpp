@@ -2,13 +2,15 @@
 #include <cstdint>
 #include <string_view>
 
-#include "board_geometry.hpp"
-#include "lettering.hpp"
-#include "pegs.hpp"
-#include "pictures.hpp"
+#include "match/board_geometry.h"
+#include "lettering.h"
+#include "pegs.h"
+#include "pictures.h"
 
 namespace hexavarion::tools {
 namespace {
+
+using namespace hexavarion::board;
 
 // Palette entries of the board picture. The game keeps 0 black for its boxes, draws pins in
 // 69 and 219, and takes 15, 250 and 251 for itself: none of those is painted here except the
@@ -218,7 +220,7 @@ Picture DrawBoard() {
   CentredLabel(canvas, kCodeWindow, 111, "CODE");
   Inset(canvas, kCodeWindow);
   CentredLabel(canvas, kCodeWindow, 160, "ESC = MENU");
-  DrawCover(canvas, kCoverSource.x, kCoverSource.y);
+  DrawCover(canvas, kCoverSource.x1, kCoverSource.y1);
   return picture;
 }
 

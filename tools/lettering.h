@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "picture.hpp"
+#include "picture.h"
 
 namespace hexavarion::tools {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "wav_file.hpp"
+#include "wav_file.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "picture_files.hpp"
-#include "pictures.hpp"
+#include "picture_files.h"
+#include "pictures.h"
 
 namespace {
 

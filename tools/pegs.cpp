@@ -1,4 +1,4 @@
-#include "pegs.hpp"
+#include "pegs.h"
 
 #include <array>
 #include <cmath>

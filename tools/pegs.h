@@ -1,7 +1,7 @@
 // The eight colour pegs and the cover, shared by the board and the title picture.
 #pragma once
 
-#include "picture.hpp"
+#include "picture.h"
 
 namespace hexavarion::tools {
 

@@ -1,4 +1,4 @@
-#include "picture_files.hpp"
+#include "picture_files.h"
 
 #include <cstdio>
 #include <fstream>

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "picture.hpp"
+#include "picture.h"
 
 namespace hexavarion::tools {
 

@@ -1,7 +1,7 @@
 // The two pictures of the game, each drawn in screen coordinates with its own palette.
 #pragma once
 
-#include "picture.hpp"
+#include "picture.h"
 
 namespace hexavarion::tools {
 

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "board_geometry.hpp"
-#include "picture_files.hpp"
+#include "match/board_geometry.h"
+#include "picture_files.h"
 
 namespace {
 
 using namespace hexavarion::tools;
+using namespace hexavarion::board;
 
 struct Sprite {
   int width = 0;
@@ -45,8 +46,8 @@ void Xor(Canvas& screen, Point corner, const Sprite& sprite) {
 
 std::array<Sprite, 9> PrepareBoard(Canvas& screen, Palette& palette) {
   std::array<Sprite, 9> sprites{};
-  sprites[0] = Capture(screen, kCoverSource.x, kCoverSource.y, kCoverWidth, kCoverHeight);
-  screen.Fill(kCoverSource.x, kCoverSource.y, kWidth - 1, kCoverSource.y + kCoverHeight - 1, 0);
+  sprites[0] = Capture(screen, kCoverSource.x1, kCoverSource.y1, kCoverWidth, kCoverHeight);
+  screen.Fill(kCoverSource.x1, kCoverSource.y1, kWidth - 1, kCoverSource.y1 + kCoverHeight - 1, 0);
   palette[kRecolouredTo] = {2, 0, 20};
   for (int x = 1; x < kWidth; ++x) {
     for (int y = 1; y < kHeight; ++y) {
@@ -84,8 +85,8 @@ bool Match(const std::string& pal, const std::string& bsv, const std::string& pl
   }
   if (!WritePng(playing_png, *screen, *palette)) return false;
   for (int position = 1; position <= 4; ++position) {
-    const Point box = OpenBox(position);
-    screen->Fill(box.x, box.y, box.x + kOpenBoxWidth - 1, box.y + kOpenBoxHeight - 1, 0);
+    const Box box = OpenBox(position);
+    screen->Fill(box.x1, box.y1, box.x2, box.y2, 0);
   }
   for (int position = 1; position <= 4; ++position) Xor(*screen, Slot(9, position), sprites[kSecret[position - 1]]);
   return WritePng(revealed_png, *screen, *palette);

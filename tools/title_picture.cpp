@@ -1,9 +1,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "lettering.hpp"
-#include "pegs.hpp"
-#include "pictures.hpp"
+#include "lettering.h"
+#include "pegs.h"
+#include "pictures.h"
 
 namespace hexavarion::tools {
 namespace {

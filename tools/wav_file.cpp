@@ -1,4 +1,4 @@
-#include "wav_file.hpp"
+#include "wav_file.h"
 
 #include <array>
 #include <fstream>

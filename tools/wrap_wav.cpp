@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "wav_file.hpp"
+#include "wav_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {

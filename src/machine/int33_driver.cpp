@@ -1,4 +1,4 @@
-#include "machine/mouse_driver.h"
+#include "machine/int33_driver.h"
 
 #include <algorithm>
 
@@ -25,12 +25,12 @@ constexpr int16_t kScreenHeightUnits = 200;
 
 }  // namespace
 
-MouseDriver::MouseDriver(bool installed) : installed_(installed) {
+Int33Driver::Int33Driver(bool installed) : installed_(installed) {
   MouseRegisters ignored;
   Reset(ignored);
 }
 
-void MouseDriver::Interrupt(MouseRegisters& regs) {
+void Int33Driver::Interrupt(MouseRegisters& regs) {
   if (!installed_) {
     if (regs.ax == kReset) regs.ax = 0;
     return;
@@ -53,22 +53,22 @@ void MouseDriver::Interrupt(MouseRegisters& regs) {
   }
 }
 
-void MouseDriver::MoveTo(int x, int y) {
+void Int33Driver::MoveTo(int x, int y) {
   if (!installed_) return;
   Move(x, y);
 }
 
-void MouseDriver::SetButtons(uint8_t mask) {
+void Int33Driver::SetButtons(uint8_t mask) {
   if (!installed_) return;
   buttons_ = mask & kButtonBits;
 }
 
-PointerState MouseDriver::Pointer() const {
+PointerState Int33Driver::Pointer() const {
   if (!installed_) return {};
   return PointerState{visibility_ == 0, x_, y_};
 }
 
-void MouseDriver::Reset(MouseRegisters& regs) {
+void Int33Driver::Reset(MouseRegisters& regs) {
   visibility_ = -1;
   x_range_ = Range{0, kScreenWidthUnits - 1};
   y_range_ = Range{0, kScreenHeightUnits - 1};
@@ -78,25 +78,25 @@ void MouseDriver::Reset(MouseRegisters& regs) {
   regs.bx = kButtonCount;
 }
 
-void MouseDriver::Show() {
+void Int33Driver::Show() {
   if (visibility_ < 0) ++visibility_;
 }
 
-void MouseDriver::Hide() { --visibility_; }
+void Int33Driver::Hide() { --visibility_; }
 
-void MouseDriver::Status(MouseRegisters& regs) const {
+void Int33Driver::Status(MouseRegisters& regs) const {
   regs.bx = buttons_;
   regs.cx = static_cast<uint16_t>(x_);
   regs.dx = static_cast<uint16_t>(y_);
 }
 
-void MouseDriver::Move(int x, int y) {
+void Int33Driver::Move(int x, int y) {
   x_ = static_cast<int16_t>(std::clamp<int>(x, x_range_.least, x_range_.greatest));
   y_ = static_cast<int16_t>(std::clamp<int>(y, y_range_.least, y_range_.greatest));
 }
 
 // Drivers take a range given the wrong way round as the same range.
-MouseDriver::Range MouseDriver::Ordered(uint16_t least, uint16_t greatest) {
+Int33Driver::Range Int33Driver::Ordered(uint16_t least, uint16_t greatest) {
   const auto a = static_cast<int16_t>(least);
   const auto b = static_cast<int16_t>(greatest);
   return Range{std::min(a, b), std::max(a, b)};

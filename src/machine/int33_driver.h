@@ -14,11 +14,11 @@ struct MouseRegisters {
   friend bool operator==(const MouseRegisters&, const MouseRegisters&) = default;
 };
 
-class MouseDriver {
+class Int33Driver {
  public:
   // A machine without a mouse answers the reset with AX = 0 and ignores everything else.
   // An installed driver starts as after a reset: hidden, centred, full-screen ranges.
-  explicit MouseDriver(bool installed);
+  explicit Int33Driver(bool installed);
 
   // Interrupt 33h with the function in AX; functions 0, 1, 2, 3, 4, 7 and 8. Any other
   // function leaves the registers as they are.

@@ -111,7 +111,7 @@ void Machine::PresentIfChanged() {
 }
 
 std::string Machine::TextScreen() const {
-  if (vga_.Mode() != DisplayMode::Text) return {};
+  if (!vga_.IsText()) return {};
   std::vector<std::string> lines;
   const int columns = vga_.TextColumns();
   for (int row = 0; row < Vga::kTextRows; ++row) {

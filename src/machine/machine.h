@@ -15,7 +15,7 @@
 #include "machine/io_bus.h"
 #include "machine/keyboard.h"
 #include "machine/memory.h"
-#include "machine/mouse_driver.h"
+#include "machine/int33_driver.h"
 #include "machine/sound_card.h"
 #include "machine/time.h"
 #include "machine/vga.h"
@@ -46,10 +46,6 @@ class Machine {
   // IN and OUT, each charged as one bus cycle.
   uint8_t In8(uint16_t port);
   void Out8(uint16_t port, uint8_t value);
-
-  // Puts a device on the bus at ports first..last in place of what decoded them; tests use it
-  // for probes and stand-in cards. The device must outlive the machine.
-  void MapDevice(uint16_t first, uint16_t last, IoDevice& device) { bus_.Map(first, last, device); }
 
   // Software interrupt 33h, the mouse driver.
   void Int33(MouseRegisters& regs);
@@ -92,12 +88,11 @@ class Machine {
   // The text screen's lines, trailing blanks and empty lines at the end removed.
   std::string TextScreen() const;
   PointerState Pointer() const { return mouse_.Pointer(); }
-  MouseDriver& Mouse() { return mouse_; }
-  Keyboard& Keys() { return keyboard_; }
-  SoundCard& Sound() { return sound_card_; }
-  DmaController& Dma() { return dma_; }
 
  private:
+  // The devices themselves are reached only through the test probe.
+  friend class MachineProbe;
+
   void ServicePoint();
   void PresentIfChanged();
 
@@ -108,7 +103,7 @@ class Machine {
   IoBus bus_;
   Vga vga_;
   Keyboard keyboard_;
-  MouseDriver mouse_;
+  Int33Driver mouse_;
   DmaController dma_;
   SoundCard sound_card_;
 

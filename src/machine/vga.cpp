@@ -54,21 +54,17 @@ Vga::Vga(IoBus& bus, Memory& memory) : memory_(memory) {
 
 void Vga::SetMode(DisplayMode mode) {
   if (mode == mode_) return;
-  switch (mode) {
-    case DisplayMode::Graphics320x200:
-      std::ranges::fill(memory_.Graphics(), uint8_t{0});
-      dac_ = DefaultPalette();
-      text_columns_ = 40;
-      break;
-    case DisplayMode::Mono640x200:
-      text_columns_ = 80;
-      ClearTextPage();
-      break;
-    case DisplayMode::Text:
-      ClearTextPage();
-      break;
-  }
   mode_ = mode;
+  if (mode == DisplayMode::Graphics320x200) {
+    std::ranges::fill(memory_.Graphics(), uint8_t{0});
+    dac_ = DefaultPalette();
+    return;
+  }
+  ClearTextPage();
+}
+
+int Vga::TextColumns() const {
+  return mode_ == DisplayMode::Text40x25 || mode_ == DisplayMode::Graphics320x200 ? 40 : 80;
 }
 
 void Vga::ClearTextPage() {

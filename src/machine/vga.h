@@ -9,11 +9,12 @@
 
 namespace hexavarion {
 
-// The display modes by the numbers the game's SCREEN statement uses.
+// The display modes the game uses, by their BIOS numbers (interrupt 10h, function 00h).
 enum class DisplayMode : uint8_t {
-  Text = 0,          // colour text; keeps the column count of the mode before it
-  Mono640x200 = 2,   // 640 by 200 in two colours, an 80-column text grid
-  Graphics320x200 = 13,  // 320 by 200 in 256 colours, one byte a pixel at A0000h
+  Text40x25 = 0x01,       // colour text, 40 columns
+  Text80x25 = 0x03,       // colour text, 80 columns: the mode DOS starts programs in
+  Mono640x200 = 0x06,     // 640 by 200 in two colours, an 80-column text grid
+  Graphics320x200 = 0x13,  // 320 by 200 in 256 colours, one byte a pixel at A0000h
 };
 
 struct Rgb6 {
@@ -41,9 +42,9 @@ class Vga : public IoDevice {
   // palette; the text modes clear the text page. Setting the mode already set does nothing.
   void SetMode(DisplayMode mode);
   DisplayMode Mode() const { return mode_; }
-  bool IsGraphics() const { return mode_ != DisplayMode::Text; }
-  // 40 in mode 13h, 80 in mode 2; the text mode keeps the count of the mode before it.
-  int TextColumns() const { return text_columns_; }
+  bool IsText() const { return mode_ == DisplayMode::Text40x25 || mode_ == DisplayMode::Text80x25; }
+  // The columns of the mode's text grid: 40 in modes 01h and 13h, 80 in 03h and 06h.
+  int TextColumns() const;
   static constexpr int kTextRows = 25;
 
   const Palette& Colours() const { return dac_; }
@@ -55,8 +56,7 @@ class Vga : public IoDevice {
   void ClearTextPage();
 
   Memory& memory_;
-  DisplayMode mode_ = DisplayMode::Text;
-  int text_columns_ = 80;
+  DisplayMode mode_ = DisplayMode::Text80x25;
   Palette dac_{};
   uint8_t write_index_ = 0;
   uint8_t read_index_ = 0;

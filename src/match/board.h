@@ -2,7 +2,7 @@
 // The board picture, the sprites captured from it, and the drawing on top of it.
 #include <cstdint>
 
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace hexavarion {
 

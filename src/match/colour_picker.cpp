@@ -4,28 +4,16 @@
 #include <cmath>
 #include <string>
 
-#include "graphics/screen.h"
+#include "runtime/keyboard.h"
+#include "match/board_geometry.h"
 #include "mouse/mouse.h"
 
 namespace hexavarion {
 namespace {
 
-// The inside of each peg rectangle of the palette bar is its hit box; after a pick the
-// pointer is parked at x2 + 1, one pixel right of the peg, on the row where no hit counts.
-struct HitBox {
-  int16_t x1 = 0;  // x must be greater
-  int16_t x2 = 0;  // x must be less
-};
-constexpr std::array<HitBox, 8> kHitBoxes = [] {
-  std::array<HitBox, 8> boxes{};
-  for (int16_t c = 1; c <= 8; ++c) {
-    const int16_t x1 = static_cast<int16_t>(169 + 17 * (c - 1));
-    boxes[c - 1] = HitBox{x1, static_cast<int16_t>(x1 + 11)};
-  }
-  return boxes;
-}();
-constexpr int16_t kHitTop = 23;     // y must be greater
-constexpr int16_t kHitBottom = 35;  // y must be less
+// A peg's hit box is the inside of its rectangle on the palette bar (the rectangle's own
+// border takes no click); after a pick the pointer is parked one pixel right of the peg, on
+// the row where no hit counts.
 constexpr int16_t kLowestHitRow = 33;
 constexpr int16_t kParkMouseY = 35;
 constexpr char kEscape = 27;
@@ -36,7 +24,7 @@ void PickColour(Program& p, Pick& pick) {
   pick.AbandonFlag = 0;
   int16_t park_x = 0;
   for (;;) {
-    const std::string key = ReadKey(p);
+    const std::string key = ReadKey(p.machine);
     int16_t left = 0;
     int16_t right = 0;
     int16_t mouse_x = 0;
@@ -50,10 +38,11 @@ void PickColour(Program& p, Pick& pick) {
       return;
     }
     if (y > kLowestHitRow) continue;
-    for (size_t c = 0; c < kHitBoxes.size(); ++c) {
-      if (kHitBoxes[c].x1 < x && x < kHitBoxes[c].x2 && kHitTop < y && y < kHitBottom) {
-        pick.PickedColour = static_cast<int16_t>(c + 1);
-        park_x = kHitBoxes[c].x2 + 1;
+    for (int c = 1; c <= board::kColours; ++c) {
+      const board::Box peg = board::BarPegBox(c);
+      if (peg.x1 < x && x < peg.x2 && peg.y1 < y && y < peg.y2) {
+        pick.PickedColour = static_cast<int16_t>(c);
+        park_x = static_cast<int16_t>(peg.x2 + 1);
       }
     }
     if (left == -1 && pick.PickedColour != 0) {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace hexavarion {
 

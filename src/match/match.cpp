@@ -5,8 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "graphics/screen.h"
+#include "runtime/screen.h"
+#include "runtime/text_output.h"
+#include "runtime/keyboard.h"
+#include "runtime/random_numbers.h"
 #include "match/board.h"
+#include "match/board_geometry.h"
 #include "match/colour_picker.h"
 #include "mouse/mouse.h"
 #include "sound/dma.h"
@@ -35,7 +39,7 @@ struct Ending {
 };
 constexpr Ending kWinEnding{"youwin.wav", 11000, 24, "You win(Enter)"};
 constexpr Ending kLossEnding{"youlose.wav", 8000, 22, "You Lose(Enter)"};
-constexpr int16_t kMessageEntry = 251;
+constexpr int16_t kMessageEntry = board::kMessage;
 constexpr int kFadeIterations = 25000;  // the empty loop after each of the 63 fade steps
 constexpr char kEnter = 13;
 
@@ -136,7 +140,7 @@ void EndMatch(Program& p, const Code& secret, Outcome outcome) {
     p.machine.Spin(kFadeIterations);
   }
   std::string key;
-  while (key != std::string(1, kEnter)) key = ReadKey(p);
+  while (key != std::string(1, kEnter)) key = ReadKey(p.machine);
   ClearScreen(p);
   p.TitleMusicFlag = 1;
 }

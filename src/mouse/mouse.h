@@ -3,7 +3,7 @@
 // Coordinates are the driver's units: x 0..639 across the screen, y the pixel row.
 #include <cstdint>
 
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace hexavarion {
 

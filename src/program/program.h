@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "graphics/screen_state.h"
+#include "program/screen_state.h"
 #include "machine/machine.h"
-#include "match/board_state.h"
-#include "mouse/mouse_state.h"
-#include "sound/sound_state.h"
+#include "program/board_state.h"
+#include "program/mouse_state.h"
+#include "program/sound_state.h"
 
 namespace hexavarion {
 
@@ -17,6 +17,7 @@ struct Program {
 
   Machine& machine;
   ScreenState screen;
+  RandomState random;
   SoundState sound;
   MouseState mouse;
   BoardState board;

@@ -1,7 +1,7 @@
 #pragma once
 // Checks shared by the screen services.
-#include "graphics/error_report.h"
-#include "shell/program.h"
+#include "runtime/error_report.h"
+#include "program/program.h"
 
 namespace hexavarion {
 
@@ -9,7 +9,7 @@ namespace hexavarion {
 // "Illegal function call".
 inline void RequireGraphicsMode(Program& p,
                                 std::source_location where = std::source_location::current()) {
-  if (p.machine.Video().Mode() == DisplayMode::Text) ReportError(p, RuntimeError::IllegalFunctionCall, where);
+  if (p.machine.Video().IsText()) ReportError(p, RuntimeError::IllegalFunctionCall, where);
 }
 
 }  // namespace hexavarion

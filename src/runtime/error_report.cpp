@@ -1,5 +1,5 @@
 // The run-time error report: the message on the screen, a key, back to the text screen, end.
-#include "graphics/error_report.h"
+#include "runtime/error_report.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "graphics/screen.h"
+#include "runtime/screen.h"
+#include "runtime/text_output.h"
 
 namespace hexavarion {
 namespace {
@@ -67,12 +68,9 @@ void ReportError(Program& p, RuntimeError error, std::source_location where) {
   PrintText(p, kPrompt, LineBreak::No);
   p.machine.FlushKeyboard();
   WaitForKey(p);
-  // Back to the 80-column text screen the program started on; the step through mode 2 gives
-  // the text mode its 80 columns.
-  if (p.machine.Video().Mode() != DisplayMode::Text) {
-    SetScreenMode(p, 2);
-    SetScreenMode(p, 0);
-  }
+  // From the graphics screen back to the text screen the program started on; on the text
+  // screen the report stays where it was written.
+  if (!p.machine.Video().IsText()) ReturnToTextScreen(p);
   p.machine.Terminate(static_cast<int>(error), "\n" + line + "\n" + std::string(kPrompt));
 }
 

@@ -2,7 +2,7 @@
 // The error report that ends the program on a failure the game does not check itself.
 #include <source_location>
 
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace hexavarion {
 

@@ -1,10 +1,10 @@
 // The keyboard as the game reads it: one waiting key, never a wait.
-#include "graphics/screen.h"
+#include "runtime/keyboard.h"
 
 namespace hexavarion {
 
-std::string ReadKey(Program& p) {
-  const std::optional<Key> key = p.machine.ReadKeyboard();
+std::string ReadKey(Machine& machine) {
+  const std::optional<Key> key = machine.ReadKeyboard();
   if (!key) return {};
   // A key without a character (function and cursor keys) reads as code 0 and its scan code.
   if (key->character == 0) return std::string{'\0', static_cast<char>(key->scan_code)};

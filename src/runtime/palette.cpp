@@ -1,12 +1,11 @@
 // Palette entries through the VGA's DAC, from the packed colour 65536 x blue + 256 x green + red.
-#include "graphics/error_report.h"
-#include "graphics/screen.h"
+#include "runtime/dac_ports.h"
+#include "runtime/error_report.h"
+#include "runtime/screen.h"
 
 namespace hexavarion {
 namespace {
 
-constexpr uint16_t kDacWriteIndex = 0x3C8;  // the entry the next three data writes set
-constexpr uint16_t kDacData = 0x3C9;        // red, green, blue in turn, 6 bits each
 // Bits 6-7 (red), 14-15 (green) and 22-31 (blue and above) must be clear: each component 0..63.
 constexpr uint32_t kOutsideComponents = 0xFFC0C0C0;
 

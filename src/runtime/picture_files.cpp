@@ -1,6 +1,6 @@
 // Palette files, read as text records straight into the DAC, and screen image files, loaded
 // straight into the graphics memory.
-#include "graphics/picture_files.h"
+#include "runtime/picture_files.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,7 +8,8 @@
 #include <span>
 #include <string>
 
-#include "graphics/error_report.h"
+#include "runtime/dac_ports.h"
+#include "runtime/error_report.h"
 
 namespace hexavarion {
 namespace {
@@ -18,8 +19,6 @@ constexpr uint8_t kLineFeed = 0x0A;
 constexpr uint8_t kEndOfText = 0x1A;  // DOS's end-of-file mark in text files
 constexpr int kEnd = -1;              // no character left
 
-constexpr uint16_t kDacWriteIndex = 0x3C8;
-constexpr uint16_t kDacData = 0x3C9;
 constexpr int kPaletteEntries = 256;
 
 constexpr size_t kImageHeaderBytes = 7;  // marker FDh, segment, offset, length L

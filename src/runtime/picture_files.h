@@ -2,7 +2,7 @@
 // Palette files (256 text records) and screen image files (a 7-byte header and the bytes).
 #include <string_view>
 
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace hexavarion {
 

@@ -1,7 +1,7 @@
 // The random numbers: a 24-bit linear congruential generator giving reals 0 <= r < 1.
 #include <bit>
 
-#include "graphics/screen.h"
+#include "runtime/random_numbers.h"
 
 namespace hexavarion {
 namespace {
@@ -17,13 +17,13 @@ constexpr float kStates = 16777216.0F;  // 2^24
 void SeedRandom(Program& p, double seed) {
   // Every bit of the seed counts, so seeds a hundredth of a second apart start differently.
   const auto bits = std::bit_cast<uint64_t>(seed);
-  p.screen.random_state = static_cast<uint32_t>((bits ^ (bits >> 24) ^ (bits >> 48)) & kStateMask);
+  p.random.state = static_cast<uint32_t>((bits ^ (bits >> 24) ^ (bits >> 48)) & kStateMask);
 }
 
 float NextRandom(Program& p) {
-  p.screen.random_state = (kMultiplier * p.screen.random_state + kIncrement) & kStateMask;
+  p.random.state = (kMultiplier * p.random.state + kIncrement) & kStateMask;
   // At most (2^24 - 1) / 2^24, exact in single precision, so never 1.
-  return static_cast<float>(p.screen.random_state) / kStates;
+  return static_cast<float>(p.random.state) / kStates;
 }
 
 }  // namespace hexavarion

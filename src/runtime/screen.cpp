@@ -1,23 +1,49 @@
 // Display modes, clearing, boxes and single pixels of the 320 x 200 screen.
-#include "graphics/screen.h"
+#include "runtime/screen.h"
 
 #include <algorithm>
+#include <optional>
 
-#include "graphics/display_checks.h"
-#include "graphics/error_report.h"
-#include "graphics/screen_geometry.h"
-#include "graphics/text_page.h"
+#include "runtime/display_checks.h"
+#include "runtime/error_report.h"
+#include "runtime/screen_geometry.h"
+#include "runtime/text_page.h"
 
 namespace hexavarion {
+namespace {
+
+// The BIOS mode behind one of the game's screen numbers. Screen 0 is text as wide as the
+// grid of the mode before it: 40 columns after screen 13, 80 after screen 2.
+std::optional<DisplayMode> BiosMode(const Vga& video, int16_t screen) {
+  switch (screen) {
+    case 13:
+      return DisplayMode::Graphics320x200;
+    case 2:
+      return DisplayMode::Mono640x200;
+    case 0:
+      if (video.IsText()) return video.Mode();
+      return video.TextColumns() == 40 ? DisplayMode::Text40x25 : DisplayMode::Text80x25;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
 void SetScreenMode(Program& p, int16_t mode) {
-  if (mode != 13 && mode != 2 && mode != 0) ReportError(p, RuntimeError::IllegalFunctionCall);
-  const auto wanted = static_cast<DisplayMode>(mode);
-  if (p.machine.Video().Mode() == wanted) return;
-  p.machine.SetDisplayMode(wanted);
+  const std::optional<DisplayMode> wanted = BiosMode(p.machine.Video(), mode);
+  if (!wanted) ReportError(p, RuntimeError::IllegalFunctionCall);
+  if (p.machine.Video().Mode() == *wanted) return;
+  p.machine.SetDisplayMode(*wanted);
   // The switch clears the screen, so the cursor starts again at the top left.
   p.screen.row = 1;
   p.screen.column = 1;
-  if (wanted == DisplayMode::Graphics320x200) p.screen.text_colour = 15;
+  if (*wanted == DisplayMode::Graphics320x200) p.screen.text_colour = 15;
+}
+
+void ReturnToTextScreen(Program& p) {
+  SetScreenMode(p, 2);
+  SetScreenMode(p, 0);
 }
 
 void ClearScreen(Program& p) {

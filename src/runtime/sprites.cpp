@@ -2,10 +2,10 @@
 // exclusive or.
 #include <algorithm>
 
-#include "graphics/display_checks.h"
-#include "graphics/error_report.h"
-#include "graphics/screen.h"
-#include "graphics/screen_geometry.h"
+#include "runtime/display_checks.h"
+#include "runtime/sprites.h"
+#include "runtime/error_report.h"
+#include "runtime/screen_geometry.h"
 
 namespace hexavarion {
 namespace {

@@ -2,10 +2,11 @@
 // page in the text modes; wrapping at the right edge and scrolling at the bottom.
 #include <algorithm>
 
-#include "graphics/error_report.h"
-#include "graphics/screen.h"
-#include "graphics/screen_geometry.h"
-#include "graphics/text_page.h"
+#include "runtime/text_output.h"
+
+#include "runtime/error_report.h"
+#include "runtime/screen_geometry.h"
+#include "runtime/text_page.h"
 #include "machine/font8x8.h"
 
 namespace hexavarion {

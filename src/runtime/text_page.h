@@ -3,7 +3,7 @@
 // row after row, as many cells a row as the mode has columns.
 #include <cstdint>
 
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace hexavarion {
 

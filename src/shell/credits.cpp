@@ -3,8 +3,10 @@
 #include <array>
 #include <string_view>
 
-#include "graphics/picture_files.h"
-#include "graphics/screen.h"
+#include "runtime/picture_files.h"
+#include "runtime/screen.h"
+#include "runtime/text_output.h"
+#include "runtime/keyboard.h"
 
 namespace hexavarion {
 namespace {
@@ -91,7 +93,7 @@ void ShowCredits(Program& p) {
     SetFadeLevel(p, screen, kBrightest);
     PrintLines(p, screen);
     Fade(p, screen);
-    while (ReadKey(p).empty()) {
+    while (ReadKey(p.machine).empty()) {
     }
   }
 }

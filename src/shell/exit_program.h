@@ -2,7 +2,7 @@
 // The program's only orderly way out.
 #include <string_view>
 
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace hexavarion {
 

@@ -1,9 +1,10 @@
 #include "shell/startup.h"
 
-#include "graphics/screen.h"
+#include "runtime/screen.h"
+#include "runtime/random_numbers.h"
 #include "machine/program_end.h"
 #include "shell/device_checks.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "shell/title_menu.h"
 
 namespace hexavarion {

@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "graphics/picture_files.h"
-#include "graphics/screen.h"
+#include "runtime/picture_files.h"
+#include "runtime/screen.h"
+#include "runtime/text_output.h"
 #include "match/match.h"
 #include "mouse/mouse.h"
 #include "shell/credits.h"

@@ -2,7 +2,7 @@
 // The sound card's settings and the DSP's byte protocol.
 #include <cstdint>
 
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace hexavarion {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "graphics/screen.h"
+#include "runtime/text_output.h"
 #include "sound/blaster.h"
 
 namespace hexavarion {

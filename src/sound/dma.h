@@ -2,7 +2,7 @@
 // Single-cycle DMA transfers between memory and the DSP.
 #include <cstdint>
 
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace hexavarion {
 

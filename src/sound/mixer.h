@@ -2,7 +2,7 @@
 // The mixer's registers, through base + 4 (index) and base + 5 (data).
 #include <cstdint>
 
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace hexavarion {
 

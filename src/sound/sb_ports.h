@@ -2,7 +2,7 @@
 // The card's ports, counted from SbBase.
 #include <cstdint>
 
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace hexavarion {
 

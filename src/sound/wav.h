@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace hexavarion {
 

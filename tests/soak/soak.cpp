@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/screen.h"
 #include "replay.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace hexavarion::testing {
 namespace {
