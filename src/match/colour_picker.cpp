@@ -30,13 +30,16 @@ void PickColour(Program& p, Pick& pick) {
     int16_t mouse_x = 0;
     int16_t mouse_y = 0;
     MouseStatus(p, left, right, mouse_x, mouse_y);
-    // Rounded to nearest with halves to the even neighbour, as the original's conversion.
+    // Quirk: rounded to nearest with halves to the even neighbour, as the original's
+    // conversion: 341 and 343 both give 170.
     const auto x = static_cast<int16_t>(std::nearbyint(mouse_x / 2.0 + -1));
     const int16_t y = mouse_y - 1;
     if (key.size() == 1 && key[0] == kEscape) {
       pick.AbandonFlag = 1;
       return;
     }
+    // Quirk: below row 33 nothing is tested, though the hit boxes reach row 34; above it the
+    // button confirms the colour chosen last in this pick, wherever the pointer now is.
     if (y > kLowestHitRow) continue;
     for (int c = 1; c <= board::kColours; ++c) {
       const board::Box peg = board::BarPegBox(c);

@@ -37,6 +37,7 @@ struct Ending {
   int16_t column;  // of row 25, the bottom line
   std::string_view message;
 };
+// Quirk: "You Lose" with a capital L, "You win" without: the game's own texts.
 constexpr Ending kWinEnding{"youwin.wav", 11000, 24, "You win(Enter)"};
 constexpr Ending kLossEnding{"youlose.wav", 8000, 22, "You Lose(Enter)"};
 constexpr int16_t kMessageEntry = board::kMessage;
@@ -114,6 +115,7 @@ void SayAndWait(Program& p, std::string_view file) {
 }
 
 // "Two, wrong place, one, right place": each piece starts when the one before has ended.
+// Quirk: nothing reads the mouse meanwhile, so a click while the score is spoken is lost.
 void SpeakScore(Program& p, const Score& score) {
   SayAndWait(p, kNumberFiles[score.Whites]);
   SayAndWait(p, "SOSTA1.WAV");

@@ -46,9 +46,10 @@ void BuildMouseThunk(Program& p) {
 }
 
 // The original calls MouseThunk, whose bytes load AX, BX, CX and DX from the four arguments,
-// raise interrupt 33h and store the four registers back. The thunk is kept as the original
-// builds it, but the machine's interrupt is raised here directly with the same register
-// contract, so the call behaves the same whether or not the thunk has been built.
+// raise interrupt 33h and store the four registers back.
+// Quirk: the thunk is built as the original builds it, but the machine's interrupt is raised
+// here directly with the same register contract, so the call behaves the same whether or
+// not the thunk has been built.
 void MouseDriver(Program& p, int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
   MouseRegisters regs{static_cast<uint16_t>(ax), static_cast<uint16_t>(bx), static_cast<uint16_t>(cx),
                       static_cast<uint16_t>(dx)};

@@ -21,8 +21,8 @@ void SetPaletteEntry(Program& p, int16_t index, int32_t packed) {
 }
 
 void SetPal(Program& p, int16_t index, int16_t red, int16_t green, int16_t blue) {
-  // 256 x green + red is 16-bit arithmetic in the original and wraps above 32767; it is then
-  // sign-extended and added to the 32-bit 65536 x blue. Kept on purpose: with components out
+  // Quirk: 256 x green + red is 16-bit arithmetic, as the original's, and wraps above 32767;
+  // it is then sign-extended and added to the 32-bit 65536 x blue. With components out
   // of range the sum shows bits the range check refuses.
   const auto green_red = static_cast<int16_t>(256 * green + red);
   const uint32_t blue_part = static_cast<uint32_t>(blue) << 16;

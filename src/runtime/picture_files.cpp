@@ -143,8 +143,8 @@ void LoadImage(Program& p, std::string_view name) {
   const std::span<const uint8_t> data = bytes.subspan(kImageHeaderBytes);
   const size_t present = std::min(length, data.size());
   p.machine.ChargeFileRead(kImageHeaderBytes + present);
-  // Data byte k goes to screen byte k + 1, the original's behaviour, kept on purpose: the
-  // picture shows one pixel to the right. L is at most 65535, so the last byte lands at
+  // Quirk: the picture loads one byte to the right (data byte k to screen byte k + 1), as
+  // the original's. L is at most 65535, so the last byte lands at
   // 65535 at most, inside the 64 KiB window.
   std::copy_n(data.begin(), present, p.machine.Screen().begin() + 1);
   p.machine.Charge(Work::ScreenByte, present);

@@ -46,8 +46,8 @@ void CaptureSprite(Program& p, int16_t x1, int16_t y1, int16_t x2, int16_t y2, s
   size_t index = 0;
   for (int32_t y = y1; y <= y2; ++y) {
     for (int32_t x = x1; x <= x2; ++x) {
-      // No clipping: past x = 319 the row reads on into the next one, the original's
-      // behaviour, kept on purpose (the board's cover sprite relies on it).
+      // Quirk: no clipping; past x = 319 the row reads on into the next one, as the
+      // original's capture (the board's cover sprite relies on it).
       StoreSpriteByte(buffer, index++, screen[WindowOffset(x, y)]);
     }
   }
@@ -59,7 +59,7 @@ void XorSprite(Program& p, int16_t x, int16_t y, std::span<const int16_t> buffer
   if (buffer.size() < kHeaderWords) ReportError(p, RuntimeError::IllegalFunctionCall);
   const int32_t width = buffer[0] / 8;
   const int32_t height = buffer[1];
-  // Only the lower-right corner is checked, as the original checks it.
+  // Quirk: only the lower-right corner is checked against the screen, as the original's.
   if (!OnScreen(x + width - 1, y + height - 1)) ReportError(p, RuntimeError::IllegalFunctionCall);
   const int64_t pixels = int64_t{std::max(width, 0)} * std::max(height, 0);
   if (BufferBytes(buffer.size()) < 2 * int64_t{kHeaderWords} + pixels) {

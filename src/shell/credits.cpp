@@ -23,6 +23,7 @@ struct CreditsScreen {
 };
 
 // Every line keeps its exact width and blanks: each screen prints over the one before.
+// Quirk: the fourth screen's text about routines "found on the Internet" is the game's own.
 constexpr std::array<CreditsScreen, 4> kScreens = {{
     {3, {"  Program, sounds and images by ", "", "        Founding engineers        "},
      Share::None, Share::Full, Share::None},

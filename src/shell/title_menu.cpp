@@ -47,6 +47,8 @@ void ShowTitle(Program& p) {
 }
 
 void SetUpMenu(Program& p) {
+  // Quirk: only a finished game sets TitleMusicFlag; switching SOUND back on does not start
+  // the music.
   if (p.TitleMusicFlag == 1) {
     PlayWav(p, "Zerlin.wav", 8000);
     p.MenuItem = kNone;
@@ -83,7 +85,8 @@ void DrawMenu(Program& p) {
 
 void Pulse(Program& p) {
   ++p.PulseCount;
-  // The division is a real one, as the original's: the count starts over after 6200.
+  // Quirk: the division is a real one, as the original's: the count starts over after 6200,
+  // so a cycle is 6201 polls and the red holds at 2 for one step more.
   if (p.PulseCount / static_cast<float>(kPollsPerStep) > kLastStep) p.PulseCount = 0;
   if (p.PulseCount % kPollsPerStep != 0 || p.MenuItem == kNone) return;
   const int16_t step = p.PulseCount / kPollsPerStep;
@@ -99,8 +102,8 @@ void HitTest(Program& p, int16_t x, int16_t y) {
       p.ItemRowEnd = 136 + 8 * n;
     }
   }
-  // Leaving an item to the left, up or down keeps it highlighted: only a move to the right
-  // clears it. The original's sticky highlight, kept on purpose.
+  // Quirk: the sticky highlight. Leaving an item to the left, up or down keeps it
+  // highlighted: only a move to the right of x = 410 clears it.
   if (x > kHitRight) p.MenuItem = kNone;
 }
 
@@ -127,6 +130,7 @@ Stage Act(Program& p) {
 }
 
 // Polls the mouse without pause until a click or a change of item.
+// Quirk: the keyboard is never read here; keys typed at the menu wait for the credits.
 Stage PollMenu(Program& p) {
   for (;;) {
     int16_t left = 0;
@@ -139,6 +143,8 @@ Stage PollMenu(Program& p) {
     HitTest(p, x, y);
     if (left == -1) {
       // Whatever the position: the click acts on the item highlighted last.
+      // Quirk: before any item was entered ItemRowEnd is 0, so the pointer is put at y = -4,
+      // which the driver brings to 0.
       MouseHide(p);
       MousePut(p, kParkX, p.ItemRowEnd - 4);
       return Act(p);

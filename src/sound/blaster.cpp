@@ -76,7 +76,8 @@ void ReadBlasterSettings(Program& p, int16_t& dma, int16_t& base, int16_t& irq) 
   const std::optional<std::string> value = p.machine.Environment("BLASTER");
   if (!value || value->empty()) return;
   const std::string_view text = *value;
-  // Every position is examined, the digits of other fields too; only capitals start a field.
+  // Quirk: every position is examined, the digits of other fields too; only capitals start
+  // a field, and I and D take one digit.
   for (size_t i = 0; i < text.size(); ++i) {
     switch (text[i]) {
       case 'A':
@@ -119,7 +120,7 @@ float DspVersion(Program& p) {
   WriteDsp(p, 0xE1);
   const int16_t major = ReadDsp(p);
   const int16_t minor = ReadDsp(p);
-  // The version is the decimal text "major.minor" read as a number: 3 and 10 give 3.1.
+  // Quirk: the version is the decimal text "major.minor" read as a number: 3 and 10 give 3.1.
   const std::string text = std::to_string(major) + "." + std::to_string(minor);
   return std::strtof(text.c_str(), nullptr);
 }

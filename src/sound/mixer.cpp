@@ -23,8 +23,9 @@ void Select(Program& p, uint8_t index) { p.machine.Out8(SbPort(p, kMixerIndexPor
 uint8_t ReadData(Program& p) { return p.machine.In8(SbPort(p, kMixerDataPort)); }
 void WriteData(Program& p, int value) { p.machine.Out8(SbPort(p, kMixerDataPort), static_cast<uint8_t>(value & 0xFF)); }
 
-// Left in bits 7-4, right in bits 3-0. Neither half is limited before they are combined,
-// so a right volume above 15 carries into the left half: the original's packing, kept on purpose.
+// Left in bits 7-4, right in bits 3-0.
+// Quirk: neither half is limited before they are combined, so a right volume above 15
+// carries into the left half, as the original's packing.
 void VolumePair(Program& p, uint8_t index, int16_t& right, int16_t& left, int16_t read) {
   Select(p, index);
   if (read == 0) {

@@ -53,6 +53,8 @@ void PlayWav(Program& p, std::string_view name, int32_t rate_hz) {
   }
   const uint32_t samples = file->Size() - kHeaderBytes;
   // A file that fits the buffer is one transfer, and the call returns while it plays.
+  // Quirk: the buffer is loaded while the sound before may still be playing from it, so its
+  // last moments play the new file's first samples.
   Play(p, LoadChunk(p, *file, 0), rate_hz);
   // A longer one plays chunk after chunk. The original loaded each chunk over the one still
   // playing and gave the last a full buffer's length, so most of it was cut and the end was
