@@ -55,11 +55,7 @@ class DataCopy {
   fs::path folder_;
 };
 
-bool MenuShown(Machine& m) { return m.Pointer().visible && ReadText(m, 18, 15, 8) == "   START"; }
 
-bool Shows(Machine& m, int row, int column, std::string_view text) {
-  return ReadText(m, row, column, static_cast<int>(text.size())) == text;
-}
 
 // The mode 13h screen's 25 rows of 40 cells one after the other, so that a line the text
 // output wrapped at column 40 reads on unbroken.
@@ -86,17 +82,17 @@ bool MessageAtFullRed(Machine& m) { return m.Video().Colours()[251] == Rgb6{63, 
 // Two players: the code 1 2 3 4, two wrong guesses and the right one, whose scores speak
 // every number (3 0, 2 1, 0 4); the win message, Enter, and the title menu again.
 Replay& WinTwoPlayerGame(Replay& replay) {
-  replay.WaitUntil(MenuShown).ClickMenu(2).WaitUntil(MenuShown).ClickMenu(1);
+  replay.WaitForMenu().ClickMenu(2).WaitForMenu().ClickMenu(1);
   replay.Pegs({1, 2, 3, 4}).Pegs({2, 3, 1, 5}).Pegs({1, 3, 2, 5}).Pegs({1, 2, 3, 4});
   replay.WaitUntil(MessageAtFullGreen).Probe([](Machine& m) { EXPECT_TRUE(Shows(m, 25, 24, "You win(Enter)")); });
-  return replay.Enter().WaitUntil(MenuShown);
+  return replay.Enter().WaitForMenu();
 }
 
 Replay& LoseTwoPlayerGame(Replay& replay) {
-  replay.WaitUntil(MenuShown).ClickMenu(2).WaitUntil(MenuShown).ClickMenu(1).Pegs({1, 2, 3, 4});
+  replay.WaitForMenu().ClickMenu(2).WaitForMenu().ClickMenu(1).Pegs({1, 2, 3, 4});
   for (int turn = 1; turn <= 8; ++turn) replay.Pegs({5, 6, 7, 8});
   replay.WaitUntil(MessageAtFullRed).Probe([](Machine& m) { EXPECT_TRUE(Shows(m, 25, 22, "You Lose(Enter)")); });
-  return replay.Enter().WaitUntil(MenuShown);
+  return replay.Enter().WaitForMenu();
 }
 
 Replay& ThenExit(Replay& replay) { return replay.Wait(50ms).ClickMenu(5); }
@@ -126,8 +122,8 @@ TEST_P(SpoiltPictures, EndWithTheErrorReportOnScreenAndOnStandardErrorAfterAKey)
   const SpoiltPicture& c = GetParam();
   DataCopy data;
   data.Spoil(c.file, c.keep_bytes);
-  Replay replay(GoodSetting(), true, data.Folder());
-  if (c.needs_match) replay.WaitUntil(MenuShown).ClickMenu(1);
+  Replay replay(GoodSetting(), MouseFitted::Yes, data.Folder());
+  if (c.needs_match) replay.WaitForMenu().ClickMenu(1);
   const std::string report = std::string(c.message) + " in module HEXAVARION at address ";
   std::string shown;
   replay.WaitUntil(UntilScreenShows(replay.Host(), std::string(kPrompt))).Wait(200ms).Probe([&](Machine& m) {
@@ -175,8 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DataFiles, TheCreditsMeetAPaletteSpoiltAfterTheTitleWasShown) {
   DataCopy data;
-  Replay replay(GoodSetting(), true, data.Folder());
-  replay.WaitUntil(MenuShown).Probe([&](Machine&) { data.Spoil("zerlin.pal", 100); }).ClickMenu(4);
+  Replay replay(GoodSetting(), MouseFitted::Yes, data.Folder());
+  replay.WaitForMenu().Probe([&](Machine&) { data.Spoil("zerlin.pal", 100); }).ClickMenu(4);
   replay.WaitUntil(UntilScreenShows(replay.Host(), std::string(kPrompt))).Key(' ');
   const ProgramResult result = replay.Run();
   EXPECT_TRUE(replay.StepsDone());
@@ -202,7 +198,7 @@ TEST_P(SpoiltSounds, LeaveTheGamePlayableAndSilentForThatSoundWithOneDiagnostic)
   const SpoiltSound& c = GetParam();
   DataCopy data;
   data.Spoil(c.file, c.keep_bytes);
-  Replay replay(GoodSetting(), true, data.Folder());
+  Replay replay(GoodSetting(), MouseFitted::Yes, data.Folder());
   if (c.ending == Ending::Win) {
     WinTwoPlayerGame(replay);
   } else {
@@ -275,7 +271,7 @@ TEST_P(BadSettings, NeverHangAndLeaveTheGamePlayableOrRefuseIt) {
     EXPECT_EQ(result.output, std::string(kCardMessage) + "\n");
     return;
   }
-  replay.WaitUntil(MenuShown).Probe([&](Machine& m) {
+  replay.WaitForMenu().Probe([&](Machine& m) {
     EXPECT_EQ(ScreenText(m).find(kChannelMessage) != std::string::npos, c.channel_message) << ScreenText(m);
   });
   WinTwoPlayerGame(replay);
@@ -338,25 +334,25 @@ TEST_P(CloseButton, EndsAtTheNextServicePointWithStatusZeroAndNothingPrinted) {
 INSTANTIATE_TEST_SUITE_P(
     Window, CloseButton,
     ::testing::Values(
-        CloseCase{"TitleMenu", [](Replay& r) { r.WaitUntil(MenuShown).Wait(100ms); }},
+        CloseCase{"TitleMenu", [](Replay& r) { r.WaitForMenu().Wait(100ms); }},
         CloseCase{"CreditsFade",
                   [](Replay& r) {
-                    r.WaitUntil(MenuShown).ClickMenu(4);
+                    r.WaitForMenu().ClickMenu(4);
                     r.WaitUntil([](Machine& m) { return Shows(m, 18, 5, "  Program, sounds and images by "); });
                     r.Wait(300ms);
                   }},
         CloseCase{"CodeEntry",
                   [](Replay& r) {
-                    r.WaitUntil(MenuShown).ClickMenu(2).WaitUntil(MenuShown).ClickMenu(1).Pegs({1, 2}).Wait(50ms);
+                    r.WaitForMenu().ClickMenu(2).WaitForMenu().ClickMenu(1).Pegs({1, 2}).Wait(50ms);
                   }},
         CloseCase{"SpokenScore",
                   [](Replay& r) {
-                    r.WaitUntil(MenuShown).ClickMenu(2).WaitUntil(MenuShown).ClickMenu(1);
+                    r.WaitForMenu().ClickMenu(2).WaitForMenu().ClickMenu(1);
                     r.Pegs({1, 2, 3, 4}).Pegs({5, 6, 7, 8}).Wait(1s);
                     r.Probe([&r](Machine&) { EXPECT_GE(r.Host().Transfers().size(), 2u); });  // speaking
                   }},
         CloseCase{"ClosingFade", [](Replay& r) {
-                    r.WaitUntil(MenuShown).ClickMenu(2).WaitUntil(MenuShown).ClickMenu(1);
+                    r.WaitForMenu().ClickMenu(2).WaitForMenu().ClickMenu(1);
                     r.Pegs({1, 2, 3, 4}).Pegs({1, 2, 3, 4});
                     r.WaitUntil([](Machine& m) { return m.Video().Colours()[251].green >= 30; });
                     r.Probe([](Machine& m) { EXPECT_LT(m.Video().Colours()[251].green, 63); });
@@ -380,8 +376,8 @@ TEST(Window, ACloseOnTheTimelineEndsTheRunWithinAServicePeriodOfIt) {
 TEST(Window, CloseOnTheErrorReportEndsLikeAnywhereElse) {
   DataCopy data;
   data.Spoil("board.pal", std::nullopt);
-  Replay replay(GoodSetting(), true, data.Folder());
-  replay.WaitUntil(MenuShown).ClickMenu(1).WaitUntil(UntilScreenShows(replay.Host(), std::string(kPrompt)));
+  Replay replay(GoodSetting(), MouseFitted::Yes, data.Folder());
+  replay.WaitForMenu().ClickMenu(1).WaitUntil(UntilScreenShows(replay.Host(), std::string(kPrompt)));
   EmuTime closed_at{-1};
   replay.Wait(100ms).Probe([&](Machine& m) { closed_at = m.Now(); }).Close();
   const ProgramResult result = replay.Run();
@@ -399,7 +395,7 @@ TEST(Window, APulsingHighlightReachesTheHostAtEveryRetrace) {
   ScriptHost::Options options = GoodSetting();
   options.keep_frames = true;
   Replay replay(options);
-  replay.WaitUntil(MenuShown).Move(300, 146).Wait(2s).Close();
+  replay.WaitForMenu().Move(300, 146).Wait(2s).Close();
   replay.Run();
   ASSERT_TRUE(replay.StepsDone());
   std::vector<EmuTime> times;

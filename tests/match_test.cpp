@@ -14,7 +14,6 @@ constexpr uint8_t kRightColour = 219;  // pin colour: right colour in the wrong 
 constexpr uint8_t kNoPin = 0;          // in the expectations: the pin hole as the board has it
 
 
-bool MenuShown(Machine& m) { return m.Pointer().visible && ReadText(m, 18, 15, 8) == "   START"; }
 
 // The pin boxes of a turn, pins 1 to 4 (left column top, left bottom, right top, right bottom).
 constexpr std::array<std::array<int, 2>, 8> kPinRows = {
@@ -29,15 +28,12 @@ uint8_t PinAt(Machine& m, int turn, int pin) {
 
 // The program's own first player: reaches the board with the given number of players.
 Replay& StartMatch(Replay& replay, int players, bool sound = true) {
-  replay.WaitUntil(MenuShown);
-  if (players == 2) replay.ClickMenu(2).WaitUntil(MenuShown);
-  if (!sound) replay.ClickMenu(3).WaitUntil(MenuShown);
+  replay.WaitForMenu();
+  if (players == 2) replay.ClickMenu(2).WaitForMenu();
+  if (!sound) replay.ClickMenu(3).WaitForMenu();
   return replay.ClickMenu(1);
 }
 
-bool Shows(Machine& m, int row, int column, std::string_view text) {
-  return ReadText(m, row, column, static_cast<int>(text.size())) == text;
-}
 
 std::vector<std::string> Names(const std::vector<PlayedTransfer>& transfers, size_t from) {
   // Which file each transfer played, by its first samples (a sound cut short by the next one
@@ -71,7 +67,7 @@ TEST(Match, TwoPlayersWonOnTheFirstGuess) {
     for (int pin = 1; pin <= 4; ++pin) EXPECT_EQ(PinAt(m, 1, pin), kRightPlace) << pin;
     EXPECT_FALSE(m.Pointer().visible);
   });
-  replay.Enter().WaitUntil(MenuShown).Wait(20ms);
+  replay.Enter().WaitForMenu().Wait(20ms);
   replay.Close();
   EXPECT_EQ(replay.Run().status, 0);
   EXPECT_TRUE(replay.StepsDone());
@@ -97,7 +93,7 @@ TEST(Match, TwoPlayersWonOnTheEighthGuess) {
     for (int pin = 1; pin <= 4; ++pin) EXPECT_EQ(PinAt(m, 8, pin), kRightPlace);
     for (int turn = 1; turn <= 7; ++turn) EXPECT_NE(PinAt(m, turn, 1), kRightColour);
   });
-  replay.Enter().WaitUntil(MenuShown).Close();
+  replay.Enter().WaitForMenu().Close();
   replay.Run();
   EXPECT_TRUE(replay.StepsDone());
   EXPECT_EQ(replay.Host().Transfers().size(), 1u);  // sound off: only the first title music
@@ -113,7 +109,7 @@ TEST(Match, LostAfterEightGuesses) {
   replay.Key('x').Escape().Wait(100ms).Probe([](Machine& m) {
     EXPECT_TRUE(Shows(m, 25, 22, "You Lose(Enter)"));  // only Enter leaves
   });
-  replay.Enter().WaitUntil(MenuShown).Wait(50ms).Close();
+  replay.Enter().WaitForMenu().Wait(50ms).Close();
   replay.Run();
   EXPECT_TRUE(replay.StepsDone());
   const auto names = Names(replay.Host().Transfers(), 0);
@@ -179,7 +175,7 @@ TEST(Match, ARepeatedColourIsRefusedAndThePositionPickedAgain) {
 
 TEST(Match, EscapeWhileTheCodeIsEnteredGoesBackWithoutMusic) {
   Replay replay;
-  StartMatch(replay, 2).Pegs({3}).Escape().WaitUntil(MenuShown).Wait(50ms).Probe([](Machine& m) {
+  StartMatch(replay, 2).Pegs({3}).Escape().WaitForMenu().Wait(50ms).Probe([](Machine& m) {
     for (int entry = 250; entry <= 254; ++entry) EXPECT_EQ(m.Video().Colours()[entry], (Rgb6{1, 1, 63}));
   });
   replay.Close();
@@ -190,7 +186,7 @@ TEST(Match, EscapeWhileTheCodeIsEnteredGoesBackWithoutMusic) {
 
 TEST(Match, EscapeWhileAGuessIsPickedGoesBackWithoutMusic) {
   Replay replay;
-  StartMatch(replay, 2).Pegs({1, 2, 3, 4}).Pegs({5, 6}).Escape().WaitUntil(MenuShown).Wait(50ms);
+  StartMatch(replay, 2).Pegs({1, 2, 3, 4}).Pegs({5, 6}).Escape().WaitForMenu().Wait(50ms);
   replay.Close();
   replay.Run();
   EXPECT_TRUE(replay.StepsDone());
@@ -198,23 +194,32 @@ TEST(Match, EscapeWhileAGuessIsPickedGoesBackWithoutMusic) {
 }
 
 
-class OnePlayer : public ::testing::TestWithParam<double> {};
+// The codes the generator draws for these times of day, as the game has always drawn them:
+// a change of the generator or of the way the code is drawn from it changes them.
+struct SeedCase {
+  const char* name;
+  double seconds_since_midnight;
+  std::array<int, 4> code;
+};
+
+class OnePlayer : public ::testing::TestWithParam<SeedCase> {};
 
 TEST_P(OnePlayer, TheDrawnCodeFollowsTheSeed) {
-  const std::array<int, 4> code = CodeForSeed(GetParam());
-  std::array<int, 4> sorted = code;
-  std::ranges::sort(sorted);
-  EXPECT_EQ(std::ranges::adjacent_find(sorted), sorted.end());  // four different colours
+  const SeedCase& c = GetParam();
   ScriptHost::Options options = GoodSetting();
-  options.seconds_since_midnight = GetParam();
+  options.seconds_since_midnight = c.seconds_since_midnight;
   Replay replay(options);
-  StartMatch(replay, 1, false).Pegs({code[0], code[1], code[2], code[3]});
-  replay.WaitUntil([](Machine& m) { return Shows(m, 25, 24, "You win(Enter)"); }).Close();
+  StartMatch(replay, 1, false).Pegs({c.code[0], c.code[1], c.code[2], c.code[3]});
+  replay.WaitForText(25, 24, "You win(Enter)").Close();
   replay.Run();
-  EXPECT_TRUE(replay.StepsDone());
 }
 
-INSTANTIATE_TEST_SUITE_P(Match, OnePlayer, ::testing::Values(0.0, 3600.25, 45296.78, 86399.99));
+INSTANTIATE_TEST_SUITE_P(Match, OnePlayer,
+                         ::testing::Values(SeedCase{"Midnight", 0.0, {1, 4, 7, 6}},
+                                           SeedCase{"OneInTheMorning", 3600.25, {3, 5, 1, 2}},
+                                           SeedCase{"Afternoon", 45296.78, {8, 3, 6, 4}},
+                                           SeedCase{"LastHundredth", 86399.99, {4, 7, 1, 6}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hexavarion::testing

@@ -13,11 +13,11 @@ constexpr Rgb6 kPlain{1, 1, 63};
 // The highlighted line is red, pulsing between 1 and 63.
 bool Highlighted(const Rgb6& colour) { return colour.red > 40 && colour.green <= 1 && colour.blue <= 1; }
 
-bool MenuShown(Machine& m) { return m.Pointer().visible; }
 
 struct RefusalCase {
+  const char* name;
   const char* blaster;  // nullptr: not set
-  bool mouse;
+  MouseFitted mouse;
   const char* message;
 };
 
@@ -39,15 +39,16 @@ constexpr const char* kCardMessage = "Hexavarion requires a SoundBlaster compati
 constexpr const char* kMouseMessage = "Hexavarion requires a mouse.";
 
 INSTANTIATE_TEST_SUITE_P(DeviceChecks, Refusals,
-                         ::testing::Values(RefusalCase{nullptr, true, kCardMessage},
-                                           RefusalCase{"A220 I5", true, kCardMessage},
-                                           RefusalCase{"A220 I5 D0", true, kCardMessage},
-                                           RefusalCase{"A220 I0 D1", true, kCardMessage},
-                                           RefusalCase{nullptr, false, kCardMessage},
-                                           RefusalCase{"A220 I5 D1", false, kMouseMessage}));
+                         ::testing::Values(RefusalCase{"NoBlaster", nullptr, MouseFitted::Yes, kCardMessage},
+                                           RefusalCase{"NoDmaField", "A220 I5", MouseFitted::Yes, kCardMessage},
+                                           RefusalCase{"DmaChannelZero", "A220 I5 D0", MouseFitted::Yes, kCardMessage},
+                                           RefusalCase{"IrqZero", "A220 I0 D1", MouseFitted::Yes, kCardMessage},
+                                           RefusalCase{"NoBlasterNoMouse", nullptr, MouseFitted::No, kCardMessage},
+                                           RefusalCase{"NoMouse", "A220 I5 D1", MouseFitted::No, kMouseMessage}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeviceChecks, SetTheMasterVolumeBeforeRefusingAMissingMouse) {
-  Replay replay(GoodSetting(), false);
+  Replay replay(GoodSetting(), MouseFitted::No);
   replay.Run();
   replay.M().Out8(0x224, 0x22);  // mixer index: master volume
   EXPECT_EQ(replay.M().In8(0x225), 0xFF);
@@ -55,7 +56,7 @@ TEST(DeviceChecks, SetTheMasterVolumeBeforeRefusingAMissingMouse) {
 
 TEST(TitleMenu, AGoodStartShowsOnePlayerSoundOnAndPlaysTheMusic) {
   Replay replay;
-  replay.WaitUntil(MenuShown).Wait(200ms).Probe([&](Machine& m) {
+  replay.WaitForMenu().Wait(200ms).Probe([&](Machine& m) {
     EXPECT_EQ(ReadText(m, 18, 15, 8), "   START");
     EXPECT_EQ(ReadText(m, 19, 15, 11), " PLAYERS: 1");
     EXPECT_EQ(ReadText(m, 20, 15, 10), "  SOUND: Y");
@@ -82,7 +83,7 @@ TEST(TitleMenu, AGoodStartShowsOnePlayerSoundOnAndPlaysTheMusic) {
 
 TEST(TitleMenu, AClickBeforeAnyItemParksThePointerAndDoesNothing) {
   Replay replay;
-  replay.WaitUntil(MenuShown).Click(100, 100).Wait(50ms).Probe([&](Machine& m) {
+  replay.WaitForMenu().Click(100, 100).Wait(50ms).Probe([&](Machine& m) {
     // ItemRowEnd is still 0: the pointer goes to y = -4, brought inside the range at 0.
     EXPECT_EQ(replay.Host().PointerMoves().back(), (PointerState{false, 412, 0}));
     EXPECT_TRUE(m.Pointer().visible);  // the menu was set up and drawn again
@@ -104,10 +105,10 @@ class StickyHighlight : public ::testing::TestWithParam<LeaveCase> {};
 TEST_P(StickyHighlight, LeavingAnItemLeftUpOrDownKeepsIt) {
   const LeaveCase& c = GetParam();
   Replay replay;
-  replay.WaitUntil(MenuShown).Move(300, 146).Wait(20ms).Probe([](Machine& m) {
+  replay.WaitForMenu().Move(300, 146).Wait(20ms).Probe([](Machine& m) {
     EXPECT_TRUE(Highlighted(m.Video().Colours()[251]));
   });
-  replay.Move(c.x, c.y).Wait(20ms).Click(c.x, c.y).WaitUntil(MenuShown).Wait(20ms).Probe([](Machine& m) {
+  replay.Move(c.x, c.y).Wait(20ms).Click(c.x, c.y).WaitForMenu().Wait(20ms).Probe([](Machine& m) {
     EXPECT_EQ(ReadText(m, 19, 15, 11), " PLAYERS: 2");
   });
   replay.Close();
@@ -122,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(TitleMenu, StickyHighlight,
 
 TEST(TitleMenu, XOf410NeitherEntersNorLeavesAnItem) {
   Replay replay;
-  replay.WaitUntil(MenuShown).Move(410, 154).Wait(30ms).Probe([](Machine& m) {
+  replay.WaitForMenu().Move(410, 154).Wait(30ms).Probe([](Machine& m) {
     EXPECT_EQ(m.Video().Colours()[252], kPlain);  // not entered
   });
   replay.Move(300, 154).Wait(30ms).Move(410, 154).Wait(30ms).Probe([](Machine& m) {
@@ -139,7 +140,7 @@ TEST(TitleMenu, XOf410NeitherEntersNorLeavesAnItem) {
 TEST(TitleMenu, TheHighlightPulsesOneStepEveryFiftyPolls) {
   Replay replay;
   std::vector<uint8_t> reds;
-  replay.WaitUntil(MenuShown).Move(300, 170).Wait(5ms);
+  replay.WaitForMenu().Move(300, 170).Wait(5ms);
   replay.Then([&](Machine& m) {
     reds.push_back(m.Video().Colours()[254].red);
     return reds.size() >= 3000;  // three seconds of service points
@@ -160,7 +161,7 @@ TEST(TitleMenu, TheHighlightPulsesOneStepEveryFiftyPolls) {
 
 TEST(TitleMenu, AHeldButtonRepeatsNoAction) {
   Replay replay;
-  replay.WaitUntil(MenuShown).Move(300, 146).Wait(20ms).Buttons(1).Wait(300ms).Buttons(0).Wait(30ms).Probe(
+  replay.WaitForMenu().Move(300, 146).Wait(20ms).Buttons(1).Wait(300ms).Buttons(0).Wait(30ms).Probe(
       [&](Machine& m) {
         EXPECT_EQ(ReadText(m, 19, 15, 11), " PLAYERS: 2");  // one click, one toggle
         EXPECT_GT(replay.Host().PointerMoves().size(), 10u);  // parked again at every poll
@@ -172,7 +173,7 @@ TEST(TitleMenu, AHeldButtonRepeatsNoAction) {
 
 TEST(TitleMenu, PlayersAndSoundToggleAndTheLinesReturnToPlain) {
   Replay replay;
-  replay.WaitUntil(MenuShown).ClickMenu(2).Wait(30ms).Probe([](Machine& m) {
+  replay.WaitForMenu().ClickMenu(2).Wait(30ms).Probe([](Machine& m) {
     EXPECT_EQ(ReadText(m, 19, 15, 11), " PLAYERS: 2");
   });
   replay.ClickMenu(2).Wait(30ms).ClickMenu(3).Wait(30ms).Probe([](Machine& m) {
@@ -189,7 +190,7 @@ TEST(TitleMenu, PlayersAndSoundToggleAndTheLinesReturnToPlain) {
 
 TEST(TitleMenu, ExitEndsWithStatusZeroAndNothingPrinted) {
   Replay replay;
-  replay.WaitUntil(MenuShown).ClickMenu(5);
+  replay.WaitForMenu().ClickMenu(5);
   const ProgramResult result = replay.Run();
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, "");
@@ -205,14 +206,14 @@ TEST(Credits, KeysEndOneWaitEachAndTheFadesAlwaysComplete) {
     return [row, text](Machine& m) { return ReadText(m, row, 5, static_cast<int>(std::string(text).size())) == text; };
   };
   // Two keys typed at the title menu, which never reads them: they end the first two waits.
-  replay.WaitUntil(MenuShown).Key('a').Key('b').ClickMenu(4).Probe([&](Machine& m) { started = m.Now(); });
+  replay.WaitForMenu().Key('a').Key('b').ClickMenu(4).Probe([&](Machine& m) { started = m.Now(); });
   replay.WaitUntil(shows(18, "  Program, sounds and images by "));
   replay.WaitUntil(shows(18, "           Beta Tester          "));
   replay.WaitUntil(shows(18, "         We two consist          ")).Wait(500ms).Key('c');  // during the fades
   replay.WaitUntil(shows(22, "        other programmers       ")).Wait(4s).Probe([](Machine& m) {
     EXPECT_EQ(ReadText(m, 18, 5, 32), "    The routines for viewing    ");  // still waiting
   });
-  replay.Key('d').WaitUntil(MenuShown).Probe([&](Machine& m) {
+  replay.Key('d').WaitForMenu().Probe([&](Machine& m) {
     back = m.Now();
     EXPECT_EQ(ReadText(m, 21, 15, 9), "  CREDITS");
   });

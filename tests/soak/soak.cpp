@@ -53,7 +53,6 @@ Plan PlanFor(int match) {
   return plan;
 }
 
-bool MenuShown(Machine& m) { return m.Pointer().visible && ReadText(m, 18, 15, 8) == "   START"; }
 bool ShowsWin(Machine& m) {
   return m.Video().Colours()[251] == Rgb6{0, 63, 0} && ReadText(m, 25, 24, 14) == "You win(Enter)";
 }
@@ -81,12 +80,12 @@ size_t Script(Replay& replay, const Plan& plan) {
   const bool two_players = plan.kind != Kind::OnePlayerWon;
   const std::array<int, 4> code = two_players ? std::array{1, 2, 3, 4} : CodeForSeed(plan.seconds_since_midnight);
   const std::array<int, 4> miss = MissFor(code);
-  replay.WaitUntil(MenuShown);
-  if (two_players) replay.ClickMenu(2).WaitUntil(MenuShown);
-  if (!plan.sound) replay.ClickMenu(3).WaitUntil(MenuShown);
+  replay.WaitForMenu();
+  if (two_players) replay.ClickMenu(2).WaitForMenu();
+  if (!plan.sound) replay.ClickMenu(3).WaitForMenu();
   replay.ClickMenu(1);
   if (two_players && plan.kind == Kind::AbandonedCode) {
-    replay.Pegs({code[0], code[1]}).Escape().WaitUntil(MenuShown);
+    replay.Pegs({code[0], code[1]}).Escape().WaitForMenu();
     return 1;
   }
   if (two_players) PickAll(replay, code);
@@ -94,7 +93,7 @@ size_t Script(Replay& replay, const Plan& plan) {
   const int wrong = plan.kind == Kind::WonAtOnce ? 0 : plan.kind == Kind::Lost ? 8 : plan.wrong_guesses;
   for (; guesses < wrong; ++guesses) PickAll(replay, miss);
   if (plan.kind == Kind::AbandonedGuess) {
-    replay.Pegs({miss[0], miss[1]}).Escape().WaitUntil(MenuShown);
+    replay.Pegs({miss[0], miss[1]}).Escape().WaitForMenu();
     return 1 + 4 * static_cast<size_t>(guesses);
   }
   if (plan.kind == Kind::Lost) {
@@ -104,7 +103,7 @@ size_t Script(Replay& replay, const Plan& plan) {
     ++guesses;
     replay.WaitUntil(ShowsWin);
   }
-  replay.Enter().WaitUntil(MenuShown);
+  replay.Enter().WaitForMenu();
   // The title music, four spoken pieces a guess, the ending's sound and the music again.
   return 1 + 4 * static_cast<size_t>(guesses) + 2;
 }
