@@ -19,7 +19,10 @@ namespace {
 // (all 10, 20, 30) and the image stored one byte to the left, as the game loads it back.
 class BoardFiles {
  public:
-  BoardFiles() : folder_(FreshFolder("hexavarion_board_test")) {}
+  // A folder for each test, as ctest runs them side by side.
+  BoardFiles()
+      : folder_(FreshFolder(std::string("hexavarion_board_") +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name())) {}
 
   void Box(int x1, int y1, int x2, int y2, uint8_t colour) {
     for (int y = y1; y <= y2; ++y) {

@@ -404,8 +404,9 @@ TEST(Window, APulsingHighlightReachesTheHostAtEveryRetrace) {
   }
   ASSERT_GE(times.size(), 2u);
   // The red holds for two steps once a cycle: a retrace may then find nothing changed.
-  EXPECT_NEAR(static_cast<double>(times.size()), 1.5 * Machine::kRetracesPerSecond, 4);
-  const EmuTime retrace = EmuTime(1s) / Machine::kRetracesPerSecond;
+  // The VGA's vertical retrace comes 70 times a second.
+  EXPECT_NEAR(static_cast<double>(times.size()), 1.5 * 70, 4);
+  const EmuTime retrace = EmuTime(1s) / 70;
   for (size_t i = 1; i < times.size(); ++i) {
     EXPECT_GE(times[i] - times[i - 1], retrace - Machine::kServicePeriod) << i;
     EXPECT_LE(times[i] - times[i - 1], 2 * retrace + Machine::kServicePeriod) << i;

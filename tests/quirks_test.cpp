@@ -12,6 +12,7 @@
 #include "machine/testing/machine_probe.h"
 #include "match/board.h"
 #include "mouse/mouse.h"
+#include "dac_watch.h"
 #include "replay.h"
 #include "runtime/picture_files.h"
 #include "runtime/screen.h"
@@ -106,52 +107,30 @@ void ClickBeforeAnyItem() {
   replay.Run();
 }
 
-// The times at which the menu wrote a new red into entry 254 (EXIT, highlighted), with the
-// red written, over a little more than one cycle of the pulse.
-struct PulseWrite {
-  EmuTime at;
-  uint8_t red;
-};
-
-class DacWatch : public IoDevice {
- public:
-  explicit DacWatch(Machine& m) : machine_(m) {}
-  uint8_t In(uint16_t port) override { return machine_.Video().In(port); }
-  void Out(uint16_t port, uint8_t value) override {
-    if (port == 0x3C8) component_ = value == 254 ? 0 : -1;
-    if (port == 0x3C9 && component_ >= 0 && component_++ == 0) writes.push_back({machine_.Now(), value});
-    machine_.Video().Out(port, value);
-  }
-  std::vector<PulseWrite> writes;
-
- private:
-  Machine& machine_;
-  int component_ = -1;
-};
-
-std::vector<PulseWrite> WatchPulse() {
+// The colours the menu wrote into entry 254 (EXIT, highlighted), over a little more than
+// one cycle of the pulse.
+std::vector<DacWrite> WatchPulse() {
   Replay replay(Short());
-  auto watch = std::make_shared<DacWatch>(replay.M());
-  MachineProbe(replay.M()).MapDevice(0x3C7, 0x3C9, *watch);
-  replay.WaitForMenu().Move(300, 170).WaitUntil([&](Machine&) { return watch->writes.size() >= 200; }, "200 writes");
+  const auto watch = DacWatch::On(replay.M());
+  replay.WaitForMenu().Move(300, 170).WaitUntil([&](Machine&) { return watch->To(254).size() >= 200; }, "200 writes");
   replay.Close();
   replay.Run();
-  return watch->writes;
+  return watch->To(254);
 }
 
 void PulseCycle() {
-  const std::vector<PulseWrite> all = WatchPulse();
+  const std::vector<DacWrite> all = WatchPulse();
   // From the menu drawn with EXIT lit (63): steps 1..61 write 62 down to 2, step 62 writes
   // nothing (the hold at 2), steps 63..124 write 1 up to 62, and the count starts over one
   // poll after 6200: 63 again.
-  const auto lit = std::ranges::find_if(all, [](const PulseWrite& w) { return w.red == 63; });
+  const auto lit = std::ranges::find_if(all, [](const DacWrite& w) { return w.colour == Rgb6{63, 0, 0}; });
   ASSERT_GE(all.end() - lit, 126);
-  const std::vector<PulseWrite> w(lit, all.end());
-  EXPECT_EQ(w[1].red, 62);
-  EXPECT_EQ(w[61].red, 2);
-  EXPECT_EQ(w[62].red, 1);
-  EXPECT_EQ(w[123].red, 62);
-  EXPECT_EQ(w[124].red, 63);
+  const std::vector<DacWrite> w(lit, all.end());
+  EXPECT_EQ(w[1].colour, (Rgb6{62, 1, 1}));
+  EXPECT_EQ(w[61].colour, (Rgb6{2, 1, 1}));
+  EXPECT_EQ(w[62].colour, (Rgb6{1, 1, 1}));
+  EXPECT_EQ(w[123].colour, (Rgb6{62, 1, 1}));
+  EXPECT_EQ(w[124].colour, (Rgb6{63, 1, 1}));
   const auto interval = [&](size_t i) { return static_cast<double>((w[i].at - w[i - 1].at).count()); };
   EXPECT_NEAR(interval(62) / interval(2), 2.0, 0.05);  // the hold: two steps of 50 polls
   EXPECT_LT(interval(124) / interval(2), 0.1);         // one poll

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "dac_watch.h"
 #include "replay.h"
 
 namespace hexavarion::testing {
@@ -47,9 +48,10 @@ INSTANTIATE_TEST_SUITE_P(DeviceChecks, Refusals,
                                            RefusalCase{"NoMouse", "A220 I5 D1", MouseFitted::No, kMouseMessage}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DeviceChecks, SetTheMasterVolumeBeforeRefusingAMissingMouse) {
+TEST(DeviceChecks, SetTheMasterVolumeAndTheSpeakerBeforeRefusingAMissingMouse) {
   Replay replay(GoodSetting(), MouseFitted::No);
   replay.Run();
+  EXPECT_TRUE(MachineProbe(replay.M()).Sound().Processor().SpeakerOn());
   replay.M().Out8(0x224, 0x22);  // mixer index: master volume
   EXPECT_EQ(replay.M().In8(0x225), 0xFF);
 }
@@ -223,6 +225,50 @@ TEST(Credits, KeysEndOneWaitEachAndTheFadesAlwaysComplete) {
   EXPECT_TRUE(replay.StepsDone());
   // Four screens of three fade cycles, 108 steps of a 5000-iteration pause each.
   EXPECT_GE(back - started, 4 * 3 * 108 * 5000 * 1500ns);
+}
+
+TEST(Credits, EachScreenStartsBrightAndFadesThreeTimesDownToTen) {
+  Replay replay;
+  const auto watch = DacWatch::On(replay.M());
+  replay.WaitForMenu().ClickMenu(4).Key(' ').Key(' ').Key(' ').Key(' ');
+  replay.WaitForMenu().Wait(30ms).Close();
+  replay.Run();
+  // Each screen's colour at fade level v: red, green and blue each 0, v or v / 2.
+  struct Screen {
+    Rgb6 bright;  // v = 63, as each screen starts
+    Rgb6 at_40;
+    Rgb6 darkest;  // v = 10
+  };
+  constexpr std::array<Screen, 4> kScreens = {{
+      {{0, 63, 0}, {0, 40, 0}, {0, 10, 0}},
+      {{0, 31, 63}, {0, 20, 40}, {0, 5, 10}},
+      {{63, 31, 0}, {40, 20, 0}, {10, 5, 0}},
+      {{63, 0, 31}, {40, 0, 20}, {10, 0, 5}},
+  }};
+  const std::vector<DacWrite> all = watch->To(250);
+  const auto first = std::ranges::find_if(all, [](const DacWrite& w) { return w.colour == Rgb6{0, 63, 0}; });
+  // A screen: its start, then three times 63 down to 10 and back up, 54 steps each way.
+  constexpr long kPerScreen = 1 + 3 * 2 * 54;
+  ASSERT_GE(all.end() - first, 4 * kPerScreen);
+  for (size_t s = 0; s < kScreens.size(); ++s) {
+    SCOPED_TRACE("screen " + std::to_string(s + 1));
+    const auto screen = first + static_cast<long>(s) * kPerScreen;
+    EXPECT_EQ(screen[0].colour, kScreens[s].bright);
+    EXPECT_EQ(screen[1 + 23].colour, kScreens[s].at_40);
+    EXPECT_EQ(screen[1 + 53].colour, kScreens[s].darkest);
+    EXPECT_EQ(screen[1 + 54].colour, kScreens[s].darkest);  // the way back up starts at 10
+    EXPECT_EQ(screen[kPerScreen - 1].colour, kScreens[s].bright);
+  }
+  // Back at the menu CREDITS is drawn highlighted, and the parked pointer clears it.
+  std::vector<Rgb6> credits_line;
+  for (const DacWrite& w : watch->To(253)) {
+    if (w.at > first[4 * kPerScreen - 1].at) credits_line.push_back(w.colour);
+  }
+  // (the title palette's own entry comes first, as the title is loaded again)
+  const auto lit = std::ranges::find(credits_line, Rgb6{63, 0, 0});
+  ASSERT_NE(lit, credits_line.end());
+  ASSERT_NE(lit + 1, credits_line.end());
+  EXPECT_EQ(lit[1], kPlain);
 }
 
 }  // namespace

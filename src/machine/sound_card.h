@@ -39,6 +39,7 @@ class SoundCard : public IoDevice {
   void Out(uint16_t port, uint8_t value) override;
 
   const MixerChip& Mixer() const { return mixer_; }
+  const Dsp& Processor() const { return dsp_; }
 
  private:
   struct Transfer {
