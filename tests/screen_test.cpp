@@ -224,7 +224,10 @@ TEST(PrintText, ALineBreakOnRow25ScrollsTheScreenUpOneTextRow) {
   PrintText(t.p, "Z", LineBreak::Yes);
   EXPECT_TRUE(CellShows(t, 1, 1, 'U', 15));
   EXPECT_TRUE(CellShows(t, 24, 1, 'Z', 15));
-  for (int x = 0; x < 320; ++x) EXPECT_EQ(t.Pixel(x, 199), 0);
+  // The bottom text row (pixel rows 192 to 199), where the Z was, is blank.
+  for (int y = 192; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) ASSERT_EQ(t.Pixel(x, y), 0) << x << "," << y;
+  }
   PrintText(t.p, "Y", LineBreak::No);  // the cursor stays on the bottom row
   EXPECT_TRUE(CellShows(t, 25, 1, 'Y', 15));
 }
