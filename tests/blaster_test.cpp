@@ -2,6 +2,8 @@
 // stand-in DSP at 280h records what is written and answers from a script.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "machine/testing/machine_probe.h"
 #include "sound/blaster.h"
 #include "sound_test_support.h"
@@ -40,6 +42,7 @@ TEST(ReadBlasterSettings, ReadsEachFieldByItsRules) {
            Case{"IA", 9, 9, 9, 9, 0, 0},         // I reads A: not a digit, 0
            Case{"A2200", 0, 0, 0, 0, 0x220, 0},  // at most three digits
        }) {
+    SCOPED_TRACE(c.blaster);
     SoundRig rig({.environment = {{"BLASTER", c.blaster}}});
     int16_t dma = c.dma, base = c.base, irq = c.irq;
     ReadBlasterSettings(rig.p, dma, base, irq);
@@ -67,6 +70,7 @@ TEST(Dsp, CommandBytesAreTheLowEightBits) {
     void (*call)(Program&);
     std::vector<uint8_t> sent;
   };
+  int table_row = 0;
   for (const Case& c : {
            Case{[](Program& p) { WriteDsp(p, 300); }, {0x2C}},
            Case{[](Program& p) { SetSpeaker(p, -1); }, {0xD1}},
@@ -76,6 +80,7 @@ TEST(Dsp, CommandBytesAreTheLowEightBits) {
            Case{[](Program& p) { SetDmaRunning(p, 0); }, {0xD0}},
            Case{[](Program& p) { PlayByte(p, 0x1A5); }, {0x10, 0xA5}},
        }) {
+    SCOPED_TRACE("row " + std::to_string(++table_row));
     StandInDsp rig;
     c.call(rig.p);
     std::vector<uint8_t> sent;
@@ -113,8 +118,10 @@ TEST(Dsp, VersionIsTheDecimalTextOfItsTwoBytes) {
     uint8_t major, minor;
     float version;
   };
+  int table_row = 0;
   for (const Case& c : {Case{4, 5, 4.5f}, Case{2, 1, 2.1f}, Case{3, 10, 3.1f}, Case{3, 2, 3.2f}, Case{4, 13, 4.13f},
                         Case{3, 0, 3.0f}}) {
+    SCOPED_TRACE("row " + std::to_string(++table_row));
     StandInDsp rig;
     rig.dsp.scripted[kStandIn + 0x0A] = {c.major, c.minor};
     EXPECT_EQ(DspVersion(rig.p), c.version) << int{c.major} << "," << int{c.minor};
@@ -127,7 +134,9 @@ TEST(Dsp, ResetIsOneThenZeroAndLooksForAA) {
     uint8_t status, data;
     int16_t answer;
   };
+  int table_row = 0;
   for (const Case& c : {Case{0x80, 0xAA, -1}, Case{0x00, 0xAA, 0}, Case{0xFF, 0xFF, 0}}) {
+    SCOPED_TRACE("row " + std::to_string(++table_row));
     StandInDsp rig;
     rig.dsp.scripted[kStandIn + 0x0E] = {c.status};
     rig.dsp.scripted[kStandIn + 0x0A] = {c.data};

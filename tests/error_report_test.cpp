@@ -2,6 +2,8 @@
 // way back to the text screen and the exit status.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <array>
 #include <regex>
 
@@ -24,7 +26,9 @@ TEST(ReportError, WritesTheMessageAndEndsWithTheErrorNumber) {
       Case{RuntimeError::BadFileMode, "Bad file mode", 54},
       Case{RuntimeError::InputPastEndOfFile, "Input past end of file", 62},
   };
+  int table_row = 0;
   for (const Case& c : cases) {
+    SCOPED_TRACE("row " + std::to_string(++table_row));
     TestMachine t;
     const ProgramEnd end = t.EndOf([&] { ReportError(t.p, c.error); });
     EXPECT_EQ(end.status, c.status);

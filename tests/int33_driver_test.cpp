@@ -2,6 +2,8 @@
 // pointer and buttons.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <iterator>
 #include <vector>
 
@@ -115,7 +117,9 @@ TEST(MouseDriverStatus, ButtonsStayHeldOverPollsUntilReleased) {
     uint8_t mask;
     uint16_t bx;
   } kCases[] = {{0x00, 0}, {0x01, 1}, {0x02, 2}, {0x03, 3}, {0x04, 4}, {0x07, 7}, {0xF9, 1}};
+  int table_row = 0;
   for (const auto& c : kCases) {
+    SCOPED_TRACE("row " + std::to_string(++table_row));
     driver.SetButtons(c.mask);
     for (int poll = 0; poll < 3; ++poll) {
       EXPECT_EQ(Call(driver, 3), (MouseRegisters{3, c.bx, 20, 30})) << "mask " << int{c.mask} << " poll " << poll;

@@ -2,6 +2,8 @@
 // value to or from base + 5, against a stand-in mixer at 280h and against the card.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "machine/testing/machine_probe.h"
 #include "sound/mixer.h"
 #include "sound_test_support.h"
@@ -30,6 +32,7 @@ TEST(Mixer, VolumePairsPackLeftHighAndRightLowWithoutLimits) {
     int16_t right, left;
     uint8_t written;
   };
+  int table_row = 0;
   for (const Case& c : {
            Case{MasterVolume, 0x22, 15, 15, 0xFF},  // the start-up's call
            Case{MasterVolume, 0x22, 16, 0, 0x10},   // right 16 carries into the left half
@@ -39,6 +42,7 @@ TEST(Mixer, VolumePairsPackLeftHighAndRightLowWithoutLimits) {
            Case{CdVolume, 0x28, 6, 5, 0x56},
            Case{LineVolume, 0x2E, 8, 7, 0x78},
        }) {
+    SCOPED_TRACE("row " + std::to_string(++table_row));
     StandInMixer rig;
     int16_t right = c.right, left = c.left;
     c.operation(rig.p, right, left, 0);
@@ -52,8 +56,10 @@ TEST(Mixer, VolumePairReadsTheDataPortOnceForEachHalf) {
     PairOperation operation;
     uint8_t index;
   };
+  int table_row = 0;
   for (const Case& c : {Case{MasterVolume, 0x22}, Case{VoiceVolume, 0x04}, Case{FmVolume, 0x26},
                         Case{CdVolume, 0x28}, Case{LineVolume, 0x2E}}) {
+    SCOPED_TRACE("row " + std::to_string(++table_row));
     StandInMixer rig;
     rig.mixer.scripted[kData] = {0xA5, 0xA5};
     int16_t right = 0, left = 0;
@@ -77,6 +83,7 @@ TEST(Mixer, MicInputAndStereoKeepTheirBits) {
     void (*call)(Program&);
     std::vector<PortWrite> written;
   };
+  int table_row = 0;
   for (const Case& c : {
            Case{[](Program& p) { int16_t level = 20; MicVolume(p, level, 0); }, {{kIndex, 0x0A}, {kData, 0x04}}},
            Case{[](Program& p) { int16_t source = 6; InputSource(p, source, 0); }, {{kIndex, 0x0C}, {kData, 0x06}}},
@@ -84,6 +91,7 @@ TEST(Mixer, MicInputAndStereoKeepTheirBits) {
            Case{[](Program& p) { SetStereo(p, -1); }, {{kIndex, 0x0E}, {kData, 0x02}}},
            Case{[](Program& p) { SetStereo(p, 0); }, {{kIndex, 0x0E}, {kData, 0x00}}},
        }) {
+    SCOPED_TRACE("row " + std::to_string(++table_row));
     StandInMixer rig;
     c.call(rig.p);
     EXPECT_EQ(rig.mixer.writes, c.written);

@@ -1,6 +1,8 @@
 // The game's mouse services: the gateway's thunk and the six wrappers, on an emulated machine.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -140,7 +142,9 @@ TEST_F(MouseServices, StatusFlagsOnlyLeftAndRight) {
     int16_t left;
     int16_t right;
   } kCases[] = {{0, 0, 0}, {1, -1, 0}, {2, 0, -1}, {3, -1, -1}, {4, 0, 0}, {5, -1, 0}, {6, 0, -1}, {7, -1, -1}};
+  int table_row = 0;
   for (const auto& c : kCases) {
+    SCOPED_TRACE("row " + std::to_string(++table_row));
     machine.HostMouseButtons(c.mask);
     for (int poll = 0; poll < 2; ++poll) {
       EXPECT_EQ(Poll(p), (Status{c.left, c.right, 10, 20})) << "mask " << int{c.mask} << " poll " << poll;

@@ -2,6 +2,8 @@
 // registers, and the samples a DMA transfer hands to the host.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <algorithm>
 
 #include "sound_test_support.h"
@@ -107,10 +109,12 @@ TEST(SoundCard, MixerRegistersKeepTheirBits) {
     uint8_t read;
   };
   Card card;
+  int table_row = 0;
   for (const Case& c : {Case{0x04, 0xA5, 0xA5}, Case{0x0A, 0xFF, 0x0F}, Case{0x0C, 0xFF, 0x2E},
                         Case{0x0E, 0xFF, 0x22}, Case{0x22, 0x3C, 0x3C}, Case{0x26, 0x12, 0x12},
                         Case{0x28, 0xF0, 0xF0}, Case{0x2E, 0x0F, 0x0F}, Case{0xD8, 0x00, 0xFF},
                         Case{0x30, 0x00, 0xFF}}) {
+    SCOPED_TRACE("row " + std::to_string(++table_row));
     card.SetMixer(c.index, c.written);
     EXPECT_EQ(card.Mixer(c.index), c.read) << "register " << std::hex << int{c.index};
   }
@@ -168,9 +172,11 @@ TEST(SoundCard, SpeakerAndMasterVolumeShapeWhatIsHeard) {
   };
   // Level 7 (77h) scales around 80h by 7/15: FFh, 127 above, is heard 59 above (BBh).
   // F0h is level 15 left and 0 right: the mono output takes their mean, 7.
+  int table_row = 0;
   for (const Case& c : {Case{true, 0xFF, {0x00, 0x40, 0x80, 0xFF}}, Case{false, 0xFF, {0x80, 0x80, 0x80, 0x80}},
                         Case{true, 0x77, {0x45, 0x63, 0x80, 0xBB}}, Case{true, 0xF0, {0x45, 0x63, 0x80, 0xBB}},
                         Case{true, 0x00, {0x80, 0x80, 0x80, 0x80}}}) {
+    SCOPED_TRACE("row " + std::to_string(++table_row));
     Card card;
     card.PlayAt8000({0x00, 0x40, 0x80, 0xFF});
     card.SetMixer(0x22, c.master);

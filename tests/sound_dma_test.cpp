@@ -3,6 +3,8 @@
 // sees every write in the order it was made.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "machine/testing/machine_probe.h"
 #include "sound/dma.h"
 #include "sound_test_support.h"
@@ -69,8 +71,10 @@ TEST(DmaTransfers, EachChannelUsesItsRowOfTheTable) {
     uint16_t address, count, page;
     uint8_t play_mode, record_mode;
   };
+  int table_row = 0;
   for (const Row& row : {Row{0, 0x00, 0x01, 0x87, 0x48, 0x44}, Row{1, 0x02, 0x03, 0x83, 0x49, 0x45},
                          Row{2, 0x04, 0x05, 0x81, 0x4A, 0x46}, Row{3, 0x06, 0x07, 0x82, 0x4B, 0x47}}) {
+    SCOPED_TRACE("row " + std::to_string(++table_row));
     for (const bool play : {true, false}) {
       StandIns rig(row.channel);
       // Linear 5A5A5h: page 5, address A5A5h; 256 bytes: n = 00FFh.
@@ -100,6 +104,7 @@ TEST(DmaTransfers, TimeConstantsAndPathsByRate) {
     std::vector<uint8_t> dsp;  // everything written to the DSP; E1h is the version query
   };
   // Length 2: n = 1, sent as 01h 00h.
+  int table_row = 0;
   for (const Case& c : {
            Case{8000, true, {0x40, 0x83, 0x14, 0x01, 0x00}},     // 256 - 125 = 131
            Case{8000, false, {0x40, 0x83, 0x24, 0x01, 0x00}},
@@ -118,6 +123,7 @@ TEST(DmaTransfers, TimeConstantsAndPathsByRate) {
            Case{23254, true, {0xE1, 0x40, 0xD5, 0x48, 0x01, 0x00, 0x91}},
            Case{23254, false, {0xE1, 0x40, 0xD4, 0x48, 0x01, 0x00, 0x99}},
        }) {
+    SCOPED_TRACE("row " + std::to_string(++table_row));
     StandIns rig;
     rig.ports.scripted[kStandIn + 0x0A] = {3, 2};
     (c.play ? DmaPlay : DmaRecord)(rig.p, 0x2000, 0, 2, c.rate);
@@ -155,7 +161,9 @@ TEST(DmaDone, ReadsTheCountLowThenHighAndWantsFFFF) {
     uint8_t low, high;
     int16_t done;
   };
+  int table_row = 0;
   for (const Case& c : {Case{0xFF, 0xFF, -1}, Case{0xFF, 0x00, 0}, Case{0x00, 0xFF, 0}, Case{0xFE, 0xFF, 0}}) {
+    SCOPED_TRACE("row " + std::to_string(++table_row));
     StandIns rig;
     DmaPlay(rig.p, 0x2000, 0, 32767, 8000);
     rig.ports.writes.clear();

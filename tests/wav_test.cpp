@@ -2,6 +2,8 @@
 // and as what it left in SoundBuffer at 2000h:0000h (physical 20000h).
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <algorithm>
 
 #include "sound/blaster.h"
@@ -103,7 +105,9 @@ TEST(PlayWav, ALongFilePlaysEverySampleInOrderAndNothingElse) {
   };
   // 100000 bytes: 99956 samples, three full chunks and 1655. Two whole chunks exactly: two
   // transfers and no empty third.
+  int table_row = 0;
   for (const Case& c : {Case{99956, {32767, 32767, 32767, 1655}}, Case{65534, {32767, 32767}}}) {
+    SCOPED_TRACE("row " + std::to_string(++table_row));
     const auto folder = FreshFolder("hexavarion_wav_long");
     const std::vector<uint8_t> samples = CountingSamples(c.samples);
     WriteWav(folder / "long.wav", samples);
@@ -144,7 +148,9 @@ TEST(PlayWav, ComesOutOfTheCardAsItsSamplesAtTheRateOfItsTimeConstant) {
     uint32_t played_hz;
     EmuTime sample_period;
   };
+  int table_row = 0;
   for (const Case& c : {Case{8000, 8000, 125us}, Case{11000, 11111, 90us}}) {
+    SCOPED_TRACE("row " + std::to_string(++table_row));
     const auto folder = FreshFolder("hexavarion_wav_end_to_end");
     const std::vector<uint8_t> samples = CountingSamples(2000);
     WriteWav(folder / "youwin.wav", samples);
@@ -177,6 +183,7 @@ TEST(PlayWav, TheWrongBaseOrChannelStaysPlayableWithOneDiagnostic) {
     EmuTime longest_wait;  // for the four pieces of a spoken score, 100 ms of sound each
   };
   for (const Case& c : {Case{"A240 I5 D1", 20ms}, Case{"A220 I5 D3", 4 * 160ms}}) {
+    SCOPED_TRACE(c.blaster);
     const auto folder = FreshFolder("hexavarion_wav_wrong");
     WriteWav(folder / "0.WAV", CountingSamples(800));
     SoundRig rig({.environment = {{"BLASTER", c.blaster}}}, {folder});
