@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "match/board_geometry.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -142,13 +144,13 @@ TEST(AssetsTest, TitleLeavesTheGamesEntriesAndTextRowsAlone) {
   }
 }
 
-// The board's geometry, as the game draws on it.
-constexpr std::array<int, 10> kSlotY{127, 19, 39, 60, 82, 102, 123, 147, 169, 127};
-constexpr std::array<std::array<int, 4>, 3> kSlotX{{{193, 219, 245, 273}, {22, 48, 74, 102}, {190, 216, 242, 270}}};
-int SlotX(int row, int position) { return kSlotX[row == 0 ? 0 : row == 9 ? 2 : 1][static_cast<std::size_t>(position - 1)]; }
-int BarX(int colour) { return 169 + 17 * (colour - 1); }
-constexpr int kBarY = 23;
-constexpr std::array<int, 8> kPinUpperY{20, 40, 61, 81, 104, 124, 149, 170};
+// The board's geometry, as the game draws on it: the picture must leave those places.
+namespace board = hexavarion::board;
+using board::kSlotY;
+int SlotX(int row, int position) { return board::Slot(row, position).x; }
+int BarX(int colour) { return board::BarPeg(colour).x; }
+constexpr int kBarY = board::BarPeg(1).y;
+using board::kPinUpperY;
 
 struct Sprite {
   int width = 0;

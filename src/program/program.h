@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "program/screen_state.h"
 #include "machine/machine.h"
 #include "program/board_state.h"
 #include "program/mouse_state.h"
+#include "program/random_state.h"
+#include "program/screen_state.h"
 #include "program/sound_state.h"
 
 namespace hexavarion {

@@ -10,9 +10,4 @@ struct ScreenState {
   int16_t text_colour = 15;
 };
 
-// The random-number generator's 24-bit state.
-struct RandomState {
-  uint32_t state = 0;
-};
-
 }  // namespace hexavarion
