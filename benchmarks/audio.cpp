@@ -10,13 +10,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "runtime/screen.h"
 #include "host/sdl_host.h"
 #include "process_usage.h"
-#include "shell/device_checks.h"
 #include "program/program.h"
-#include "sound/dma.h"
 #include "program/sound_state.h"
+#include "runtime/screen.h"
+#include "shell/device_checks.h"
+#include "sound/dma.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "runtime/screen.h"
-#include "runtime/keyboard.h"
 #include "host/sdl_host.h"
 #include "process_usage.h"
 #include "program/program.h"
+#include "runtime/keyboard.h"
+#include "runtime/screen.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/testing/machine_probe.h"
-#include "runtime/picture_files.h"
-#include "runtime/screen.h"
 #include "host/script_host.h"
 #include "machine/machine.h"
 #include "machine/program_end.h"
+#include "machine/testing/machine_probe.h"
 #include "program/program.h"
+#include "runtime/picture_files.h"
+#include "runtime/screen.h"
 #include "sound/blaster.h"
 #include "sound/dma.h"
 #include "sound/mixer.h"

@@ -2,9 +2,9 @@
 // count, the address wrapping within its page, and what a device's request gets.
 #include <gtest/gtest.h>
 
-#include "machine/testing/machine_probe.h"
 #include "host/script_host.h"
 #include "machine/machine.h"
+#include "machine/testing/machine_probe.h"
 
 namespace hexavarion {
 namespace {

@@ -7,11 +7,11 @@
 #include <array>
 #include <regex>
 
+#include "machine/font8x8.h"
 #include "machine/testing/machine_probe.h"
 #include "runtime/error_report.h"
 #include "runtime/text_output.h"
 #include "runtime_fixture.h"
-#include "machine/font8x8.h"
 
 namespace hexavarion {
 namespace {

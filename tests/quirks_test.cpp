@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "dac_watch.h"
 #include "machine/testing/machine_probe.h"
 #include "match/board.h"
 #include "mouse/mouse.h"
-#include "dac_watch.h"
 #include "replay.h"
 #include "runtime/picture_files.h"
 #include "runtime/screen.h"

@@ -6,11 +6,11 @@
 #include <chrono>
 #include <functional>
 
-#include "runtime/screen.h"
 #include "host/script_host.h"
 #include "machine/machine.h"
 #include "machine/program_end.h"
 #include "program/program.h"
+#include "runtime/screen.h"
 
 namespace hexavarion {
 

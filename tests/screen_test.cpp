@@ -7,13 +7,13 @@
 #include <set>
 #include <vector>
 
+#include "machine/font8x8.h"
+#include "runtime/keyboard.h"
+#include "runtime/random_numbers.h"
 #include "runtime/screen.h"
 #include "runtime/sprites.h"
 #include "runtime/text_output.h"
-#include "runtime/keyboard.h"
-#include "runtime/random_numbers.h"
 #include "runtime_fixture.h"
-#include "machine/font8x8.h"
 
 namespace hexavarion {
 namespace {

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "match/board_geometry.h"
 #include "lettering.h"
+#include "match/board_geometry.h"
 #include "pegs.h"
 #include "pictures.h"
 

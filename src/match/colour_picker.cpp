@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "runtime/keyboard.h"
 #include "match/board_geometry.h"
 #include "mouse/mouse.h"
+#include "runtime/keyboard.h"
 
 namespace hexavarion {
 namespace {

@@ -5,14 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/screen.h"
-#include "runtime/text_output.h"
-#include "runtime/keyboard.h"
-#include "runtime/random_numbers.h"
 #include "match/board.h"
 #include "match/board_geometry.h"
 #include "match/colour_picker.h"
 #include "mouse/mouse.h"
+#include "runtime/keyboard.h"
+#include "runtime/random_numbers.h"
+#include "runtime/screen.h"
+#include "runtime/text_output.h"
 #include "sound/dma.h"
 #include "sound/wav.h"
 

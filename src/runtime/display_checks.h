@@ -1,7 +1,7 @@
 #pragma once
 // Checks shared by the screen services.
-#include "runtime/error_report.h"
 #include "program/program.h"
+#include "runtime/error_report.h"
 
 namespace hexavarion {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "runtime/display_checks.h"
-#include "runtime/sprites.h"
 #include "runtime/error_report.h"
 #include "runtime/screen_geometry.h"
+#include "runtime/sprites.h"
 
 namespace hexavarion {
 namespace {

@@ -4,10 +4,10 @@
 
 #include "runtime/text_output.h"
 
+#include "machine/font8x8.h"
 #include "runtime/error_report.h"
 #include "runtime/screen_geometry.h"
 #include "runtime/text_page.h"
-#include "machine/font8x8.h"
 
 namespace hexavarion {
 namespace {

@@ -3,10 +3,10 @@
 #include <array>
 #include <string_view>
 
+#include "runtime/keyboard.h"
 #include "runtime/picture_files.h"
 #include "runtime/screen.h"
 #include "runtime/text_output.h"
-#include "runtime/keyboard.h"
 
 namespace hexavarion {
 namespace {

@@ -1,10 +1,10 @@
 #include "shell/startup.h"
 
-#include "runtime/screen.h"
-#include "runtime/random_numbers.h"
 #include "machine/program_end.h"
-#include "shell/device_checks.h"
 #include "program/program.h"
+#include "runtime/random_numbers.h"
+#include "runtime/screen.h"
+#include "shell/device_checks.h"
 #include "shell/title_menu.h"
 
 namespace hexavarion {

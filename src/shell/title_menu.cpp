@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "match/match.h"
+#include "mouse/mouse.h"
 #include "runtime/picture_files.h"
 #include "runtime/screen.h"
 #include "runtime/text_output.h"
-#include "match/match.h"
-#include "mouse/mouse.h"
 #include "shell/credits.h"
 #include "shell/exit_program.h"
 #include "sound/wav.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "replay.h"
 #include "program/program.h"
+#include "replay.h"
 
 namespace hexavarion::testing {
 namespace {
