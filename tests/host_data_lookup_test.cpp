@@ -5,6 +5,7 @@
 
 #include "host/data_folders.h"
 #include "host/dos_environment.h"
+#include "host/script_host.h"
 
 namespace hexavarion {
 namespace {
@@ -36,6 +37,17 @@ TEST(DataLookup, WhatIsUnsetIsLeftOutAndNothingComesTwice) {
   search.from_executable = "../share/hexavarion";
   search.data_dir = "./";
   EXPECT_EQ(DataFolders(search), (Paths{".", "/usr/bin/data", "/usr/share/hexavarion", "/usr/local/share/hexavarion"}));
+}
+
+TEST(DataLookup, AFileNotFoundIsToldOnceWithEveryFolderSearched) {
+  ScriptHost host;
+  Machine machine(host, MachineOptions{.mouse_installed = true, .file_folders = {".", "/nowhere/data"}});
+  EXPECT_FALSE(machine.OpenFile("NOSUCH.PAL"));
+  EXPECT_FALSE(machine.OpenFile("nosuch.pal"));
+  EXPECT_FALSE(machine.OpenFile("NOSUCH.PAL"));
+  EXPECT_EQ(machine.FileProblems(),
+            (std::vector<std::string>{"the data file NOSUCH.PAL was not found (folders searched: ., /nowhere/data)",
+                                      "the data file nosuch.pal was not found (folders searched: ., /nowhere/data)"}));
 }
 
 TEST(DosEnvironment, TheSoundCardsSettingUnlessTheProcessSetsOne) {

@@ -79,6 +79,17 @@ TEST(RecordingFormat, BadFilesNameTheLineTheyStopAt) {
   }
 }
 
+// Writes a recording beside the data folder for the checks of the real program, which replay
+// it in a window and from installed trees; whole or not at all, since two runs may overlap.
+void Keep(const std::string& name, const std::string& text) {
+  const std::filesystem::path folder = std::filesystem::path(HEXAVARION_DATA_DIR).parent_path() / "recordings";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path part =
+      folder / (name + "." + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".part");
+  std::ofstream(part) << text;
+  std::filesystem::rename(part, folder / name);
+}
+
 bool MenuShown(Machine& m) { return m.Pointer().visible && ReadText(m, 18, 15, 8) == "   START"; }
 bool MessageAtFullRed(Machine& m) { return m.Video().Colours()[251] == Rgb6{63, 0, 0}; }
 
@@ -119,8 +130,7 @@ class WholeMatch : public ::testing::Test {
     ASSERT_TRUE(original_->StepsDone());
     ASSERT_EQ(result.status, 0);
     text_ = out.str();
-    // Kept for the replay of the same recording in the real window.
-    std::ofstream(std::filesystem::path(HEXAVARION_DATA_DIR).parent_path() / "whole_match.recording") << text_;
+    Keep("whole_match.recording", text_);
   }
 
   // A host of another computer: another time of day, no BLASTER, nothing scripted.
@@ -154,6 +164,28 @@ TEST_F(WholeMatch, ReplaysToTheSameFramesAndSounds) {
     EXPECT_EQ(elsewhere.Transfers()[i].started, original_->Host().Transfers()[i].started);
     EXPECT_EQ(elsewhere.Transfers()[i].samples, original_->Host().Transfers()[i].samples);
   }
+}
+
+// The title until its menu shows, then the close button: a short session that shows the
+// data files were found and read as they were where it was recorded.
+TEST(ShortSession, TheTitleThenTheCloseButtonReplays) {
+  Replay original;
+  original.WaitUntil(MenuShown).Wait(500ms).Close();
+  std::ostringstream out;
+  out << Header();
+  RecordingHost recorder(original.Host(), out);
+  EXPECT_EQ(RunOn(recorder, recorder).status, 0);
+  ASSERT_TRUE(original.StepsDone());
+  std::string error;
+  std::optional<Recording> recording = Parse(out.str(), error);
+  ASSERT_TRUE(recording) << error;
+  EXPECT_EQ(recording->events.back().kind, RecordedEvent::Kind::End);
+  ScriptHost elsewhere;
+  ReplayHost replayer(elsewhere, std::move(*recording));
+  EXPECT_EQ(RunOn(replayer, replayer).status, 0);
+  EXPECT_FALSE(replayer.ClosedByUser());
+  EXPECT_EQ(elsewhere.LastFrame().pixels, original.Host().LastFrame().pixels);
+  Keep("title_then_close.recording", out.str());
 }
 
 // Replays `text` on a fresh host and gives the replay's error.

@@ -77,12 +77,14 @@ int main(int argc, char** argv) {
 
   ProgramResult result;
   std::string session_error;
+  std::vector<std::string> file_problems;
   {
     Machine machine(*machine_host,
                     MachineOptions{.mouse_installed = true, .file_folders = DataFolders(ProcessDataSearch(options.data_dir))});
     if (recorder) recorder->Attach(machine);
     if (replayer) replayer->Attach(machine);
     result = RunHexavarion(machine);
+    file_problems = machine.FileProblems();
     if (recorder && !recorder->Finish(machine.Now(), result.status)) {
       session_error = "the recording " + options.record->string() + " could not be written whole";
     }
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
   std::cerr << result.errors;
   // The report ends on its prompt line; the terminal's own prompt goes on a line of its own.
   if (!result.errors.empty() && result.errors.back() != '\n') std::cerr << '\n';
+  for (const std::string& problem : file_problems) std::cerr << "hexavarion: " << problem << '\n';
   if (!session_error.empty()) {
     std::cerr << "hexavarion: " << session_error << '\n';
     return kSessionStatus;

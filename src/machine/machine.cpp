@@ -53,15 +53,16 @@ double Machine::SecondsSinceMidnight() const { return host_.SecondsSinceMidnight
 
 std::optional<DosFile> Machine::OpenFile(std::string_view name) {
   Charge(Work::FileOpen);
-  // The game's own report says which file it lacked; the user also learns where it was
-  // looked for.
+  // The game's own report (or its silence) says which file it lacked; the user also learns
+  // where it was looked for, once a file.
   auto missing = [&](std::string_view why) -> std::optional<DosFile> {
     std::string folders;
     for (const std::filesystem::path& folder : options_.file_folders) {
       folders += (folders.empty() ? "" : ", ") + folder.string();
     }
-    host_.Diagnostic("hexavarion: the data file " + std::string(name) + " " + std::string(why) +
-                     " (folders searched: " + (folders.empty() ? "none" : folders) + ")");
+    std::string line = "the data file " + std::string(name) + " " + std::string(why) +
+                       " (folders searched: " + (folders.empty() ? "none" : folders) + ")";
+    if (std::ranges::find(file_problems_, line) == file_problems_.end()) file_problems_.push_back(std::move(line));
     return std::nullopt;
   };
   const std::optional<std::filesystem::path> path = files_.Find(name);

@@ -92,6 +92,8 @@ class Machine {
   std::optional<std::string> Environment(std::string_view name) const;
   double SecondsSinceMidnight() const;
   std::optional<DosFile> OpenFile(std::string_view name);
+  // Each file the program could not open, with the folders searched, for the host to tell.
+  const std::vector<std::string>& FileProblems() const { return file_problems_; }
   // Charges reading `count` bytes of an open file.
   void ChargeFileRead(size_t count) { Charge(Work::FileByte, count); }
   // DOS's terminate: ends the program with the status; the text screen (in a text mode) goes
@@ -148,6 +150,7 @@ class Machine {
   uint64_t retraces_ = 0;
   bool power_off_ = false;
   InputTap* tap_ = nullptr;
+  std::vector<std::string> file_problems_;
 
   // The last frame handed to the host, to present only what changed.
   bool presented_any_ = false;
