@@ -6,24 +6,27 @@ install(FILES dist/${HEXAVARION_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATA
 install(FILES dist/${HEXAVARION_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 install(DIRECTORY ${HEXAVARION_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons)
 
-# The man page, compressed as Debian's policy has it when gzip is at hand.
+# The man page and the package's changelog, compressed as Debian's policy has it when gzip
+# is at hand.
 find_program(HEXAVARION_GZIP gzip)
+set(man_page ${PROJECT_SOURCE_DIR}/dist/hexavarion.6)
+set(changelog ${PROJECT_SOURCE_DIR}/dist/changelog.Debian)
 if(HEXAVARION_GZIP)
-  set(man_page ${CMAKE_BINARY_DIR}/man/hexavarion.6.gz)
+  set(man_page ${CMAKE_BINARY_DIR}/dist/hexavarion.6.gz)
+  set(changelog ${CMAKE_BINARY_DIR}/dist/changelog.Debian.gz)
   add_custom_command(
-    OUTPUT ${man_page}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    OUTPUT ${man_page} ${changelog}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/dist
     COMMAND ${HEXAVARION_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/dist/hexavarion.6 > ${man_page}
-    DEPENDS ${PROJECT_SOURCE_DIR}/dist/hexavarion.6
-    COMMENT "Compressing the man page")
-  add_custom_target(hexavarion_man_page ALL DEPENDS ${man_page})
-else()
-  set(man_page ${PROJECT_SOURCE_DIR}/dist/hexavarion.6)
+    COMMAND ${HEXAVARION_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/dist/changelog.Debian > ${changelog}
+    DEPENDS ${PROJECT_SOURCE_DIR}/dist/hexavarion.6 ${PROJECT_SOURCE_DIR}/dist/changelog.Debian
+    COMMENT "Compressing the man page and the changelog")
+  add_custom_target(hexavarion_compressed_docs ALL DEPENDS ${man_page} ${changelog})
 endif()
 install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # The doc folder: the README, the notes, the licence, where the console font comes from.
-install(FILES README.md LICENSE dist/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES README.md LICENSE dist/copyright ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.md")
 
 # cpack -G DEB, from a release build configured with the Debian games layout
