@@ -66,8 +66,9 @@ int main() {
   ProgramResult result;
   {
     // The data files lie in the build tree's root, one folder above the benchmarks.
-    Machine machine(host, MachineOptions{.mouse_installed = true,
-                                         .file_folders = DataFolders(ExecutableFolder().parent_path())});
+    DataSearch search = ProcessDataSearch(std::nullopt);
+    search.executable_folder = (search.executable_folder / "..").lexically_normal();
+    Machine machine(host, MachineOptions{.mouse_installed = true, .file_folders = DataFolders(search)});
     result = RunHexavarion(machine);
   }
   const bench::SpeedFigures& figures = run.Figures();
