@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/dos_environment.h"
 #include "host/recording.h"
 #include "host/version.h"
 #include "replay.h"
@@ -117,8 +118,10 @@ ProgramResult RunOn(Host& host, auto& session) {
 class WholeMatch : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The emulated PC's own setting, as a bare launch has it: the card answers, and every
+    // sound of the match plays.
     ScriptHost::Options options = GoodSetting();
-    options.keep_frames = false;
+    options.environment = {{"BLASTER", std::string(kDefaultBlaster)}};
     options.seconds_since_midnight = 9 * 3600 + 12 * 60 + 34.56;
     original_ = std::make_unique<Replay>(options);
     PlayMatch(*original_);
@@ -129,6 +132,8 @@ class WholeMatch : public ::testing::Test {
     ASSERT_FALSE(original_->Host().TimedOut());
     ASSERT_TRUE(original_->StepsDone());
     ASSERT_EQ(result.status, 0);
+    EXPECT_EQ(original_->Host().Diagnostics(), std::vector<std::string>{});
+    EXPECT_GT(original_->Host().Transfers().size(), 20u);
     text_ = out.str();
     Keep("whole_match.recording", text_);
   }
