@@ -81,7 +81,11 @@ std::set<std::string> OptionsIn(const std::string& text, const std::string& patt
 TEST(Options, TheHelpAndTheManPageNameEveryOption) {
   const std::set<std::string> in_help = OptionsIn(Usage(), R"(\n  --([a-z-]+))");
   EXPECT_EQ(in_help.size(), 9u);
-  for (const std::string& name : in_help) EXPECT_EQ(Parse({"--" + name + (name.ends_with("dir") || name.ends_with("size") || name == "record" || name == "replay" ? "=1x1" : "")}).error, "") << name;
+  // Each one the usage names is taken ("1x1" will do for every value).
+  for (const std::string& name : in_help) {
+    const bool takes_value = Usage().find("--" + name + "=") != std::string::npos;
+    EXPECT_EQ(Parse({"--" + name + (takes_value ? "=1x1" : "")}).error, "") << name;
+  }
   std::ifstream in(std::string(HEXAVARION_TEST_DIR) + "/../dist/hexavarion.6");
   const std::string man(std::istreambuf_iterator<char>(in), {});
   ASSERT_FALSE(man.empty());
