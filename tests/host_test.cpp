@@ -4,13 +4,11 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "host/data_folders.h"
 #include "host/pacer.h"
 #include "host/resampler.h"
 #include "host/sdl_audio.h"
