@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
   setenv("BLASTER", "A220 I5 D1", 0);
   std::string error;
-  std::unique_ptr<SdlHost> host = SdlHost::Open(error);
+  std::unique_ptr<SdlHost> host = SdlHost::Open(Options{}, error);
   if (!host) {
     std::fprintf(stderr, "bench_audio: %s\n", error.c_str());
     return 1;

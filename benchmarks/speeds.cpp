@@ -55,7 +55,7 @@ int main() {
   // The game refuses to start without a sound card's settings.
   setenv("BLASTER", "A220 I5 D1", 0);
   std::string error;
-  std::unique_ptr<SdlHost> real = SdlHost::Open(error);
+  std::unique_ptr<SdlHost> real = SdlHost::Open(Options{}, error);
   if (!real) {
     std::fprintf(stderr, "bench_speeds: %s\n", error.c_str());
     return 1;
@@ -66,8 +66,9 @@ int main() {
   ProgramResult result;
   {
     // The data files lie in the build tree's root, one folder above the benchmarks.
-    Machine machine(host, MachineOptions{.mouse_installed = true,
-                                         .file_folders = DataFolders(ExecutableFolder().parent_path())});
+    DataSearch search = ProcessDataSearch(std::nullopt);
+    search.executable_folder = (search.executable_folder / "..").lexically_normal();
+    Machine machine(host, MachineOptions{.mouse_installed = true, .file_folders = DataFolders(search)});
     result = RunHexavarion(machine);
   }
   const bench::SpeedFigures& figures = run.Figures();

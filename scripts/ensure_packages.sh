@@ -28,3 +28,7 @@ HEXAVARION_BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev console-
 # server without a screen, a way to find the window and move the pointer (xdotool), a
 # screenshot (xwd), a way to read it (ImageMagick) and python3 to send the close request.
 HEXAVARION_TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps imagemagick python3)
+
+# What the package checks need besides: dpkg-shlibdeps (for cpack's dependencies), the
+# desktop entry's and the metainfo's validators, man to read the man page, and lintian.
+HEXAVARION_PACKAGE_CHECK_PACKAGES=(dpkg-dev desktop-file-utils appstream man-db lintian)

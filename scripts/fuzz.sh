@@ -36,8 +36,7 @@ max_len() {
 
 build="$root/build/fuzz"
 mkdir -p "$build"
-CC=clang-16 CXX=clang++-16 cmake -S "$root" -B "$build" -DHEXAVARION_FUZZ=ON -DHEXAVARION_TESTS=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
+(cd "$root" && cmake --preset fuzz) > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]/#/hexavarion_fuzz_}"
 
 work="$(mktemp -d)"

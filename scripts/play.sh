@@ -5,11 +5,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/ensure_packages.sh"
 ensure_packages "${HEXAVARION_BUILD_PACKAGES[@]}"
 
-build="$root/build/release"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHEXAVARION_TESTS=OFF
-cmake --build "$build" -j "$(nproc)"
-
-# The game finds its sound card through BLASTER, as on the real machine; the emulated card
-# sits at 220h, IRQ 5, DMA channel 1.
-export BLASTER="${BLASTER:-A220 I5 D1}"
-exec "$build/hexavarion"
+# The release preset (CMakePresets.json): build/release. Options after the command go to the
+# game, such as --fullscreen; --help lists them.
+cd "$root"
+cmake --preset release
+cmake --build --preset release -j "$(nproc)"
+exec "$root/build/release/hexavarion" "$@"

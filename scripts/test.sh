@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the test build (Debug with AddressSanitizer and
-# UndefinedBehaviorSanitizer, in build/test) and runs every test, after a short run of each
-# fuzz target. Exits non-zero on failure.
+# Installs what is missing, builds the test build (the "test" preset: Debug with
+# AddressSanitizer and UndefinedBehaviorSanitizer, the benchmarks too, in build/test) and runs
+# every test, after a short run of each fuzz target; then the package checks (a release build
+# in Debian's games layout, its .deb, the desktop files, the unpacked game in a window,
+# lintian: scripts/package_checks.sh). Exits non-zero on failure.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/ensure_packages.sh"
-ensure_packages "${HEXAVARION_BUILD_PACKAGES[@]}" "${HEXAVARION_TEST_PACKAGES[@]}"
+ensure_packages "${HEXAVARION_BUILD_PACKAGES[@]}" "${HEXAVARION_TEST_PACKAGES[@]}" \
+  "${HEXAVARION_PACKAGE_CHECK_PACKAGES[@]}"
 
 # Each fuzz target for a short time on its kept inputs (a clang build of its own, build/fuzz).
 FUZZ_SECONDS="${FUZZ_SECONDS:-10}" bash "$root/scripts/fuzz.sh"
 
-build="$root/build/test"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DHEXAVARION_SANITIZE=ON
-cmake --build "$build" -j "$(nproc)"
-cd "$build"
-ctest --output-on-failure -j "$(nproc)"
+cd "$root"
+cmake --preset test
+cmake --build --preset test -j "$(nproc)"
+ctest --preset test -j "$(nproc)"
+
+RECORDINGS="$root/build/test/recordings" bash "$root/scripts/package_checks.sh"

@@ -4,13 +4,11 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "host/data_folders.h"
 #include "host/pacer.h"
 #include "host/resampler.h"
 #include "host/sdl_audio.h"
@@ -241,27 +239,6 @@ TEST(Keys, TypedTextKeepsThePrintableAsciiCharacters) {
   ASSERT_EQ(keys.size(), 2u);
   EXPECT_EQ(keys[0], (Key{'a', 0}));
   EXPECT_EQ(keys[1], (Key{'!', 0}));
-}
-
-TEST(DataFolders, CurrentDirectoryThenBesideTheExecutableThenTheInstalledShare) {
-  const std::filesystem::path root = std::filesystem::temp_directory_path() / "hexavarion_data_folders_test";
-  std::filesystem::remove_all(root);
-  std::filesystem::create_directories(root / "build" / "data");
-  std::filesystem::create_directories(root / "usr" / "bin");
-  std::filesystem::create_directories(root / "usr" / "share" / "hexavarion");
-
-  const auto build_tree = DataFolders(root / "build");
-  ASSERT_EQ(build_tree.size(), 2u);
-  EXPECT_EQ(build_tree[0], std::filesystem::path("."));
-  EXPECT_EQ(build_tree[1], root / "build" / "data");
-
-  const auto installed = DataFolders(root / "usr" / "bin");
-  ASSERT_EQ(installed.size(), 2u);
-  EXPECT_EQ(installed[1], root / "usr" / "share" / "hexavarion");
-
-  EXPECT_EQ(DataFolders(root).size(), 1u);  // neither: the current directory alone
-  EXPECT_EQ(DataFolders({}).size(), 1u);
-  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -46,7 +46,9 @@ Replay& PressAt(Replay& replay, int x, int y) {
 }
 
 // Where a pick of colour c parks the pointer: one pixel right of the peg, on y 35.
-PointerState ParkedFor(int colour) { return {true, 2 * (169 + 17 * (colour - 1) + 12) - 2, 35}; }
+PointerState ParkedFor(int colour) {
+  return {true, static_cast<int16_t>(2 * (169 + 17 * (colour - 1) + 12) - 2), 35};
+}
 
 void ImageOneByteRight() {
   const auto folder = FreshFolder("hexavarion_quirk_image");

@@ -1,25 +1,54 @@
 #include "host/data_folders.h"
 
-#include <system_error>
+#include <SDL.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "host/dos_environment.h"
+#include "host/version.h"
 
 namespace hexavarion {
 
-std::vector<std::filesystem::path> DataFolders(const std::filesystem::path& executable_folder) {
-  std::vector<std::filesystem::path> folders{std::filesystem::path(".")};
-  if (executable_folder.empty()) return folders;
-  for (const std::filesystem::path& candidate :
-       {executable_folder / "data", executable_folder / ".." / "share" / "hexavarion"}) {
-    std::error_code error;
-    if (std::filesystem::is_directory(candidate, error)) folders.push_back(candidate.lexically_normal());
+std::vector<std::filesystem::path> DataFolders(const DataSearch& search) {
+  std::vector<std::filesystem::path> folders;
+  auto add = [&folders](const std::filesystem::path& folder) {
+    if (folder.empty()) return;
+    const std::filesystem::path normal = folder.lexically_normal();
+    if (std::ranges::find(folders, normal) == folders.end()) folders.push_back(normal);
+  };
+  if (search.data_dir) add(*search.data_dir);
+  add(".");
+  if (search.data_variable) add(*search.data_variable);
+  if (!search.executable_folder.empty()) {
+    add(search.executable_folder / "data");
+    if (!search.from_executable.empty()) add(search.executable_folder / search.from_executable);
+  }
+  add(search.installed);
+  const std::string xdg = search.xdg_data_dirs.value_or("");
+  std::string_view dirs = xdg.empty() ? std::string_view("/usr/local/share:/usr/share") : std::string_view(xdg);
+  while (!dirs.empty()) {
+    const size_t colon = dirs.find(':');
+    const std::filesystem::path dir(dirs.substr(0, colon));
+    // Relative entries are not to be used.
+    if (dir.is_absolute()) add(dir / "hexavarion");
+    dirs = colon == std::string_view::npos ? std::string_view{} : dirs.substr(colon + 1);
   }
   return folders;
 }
 
-std::filesystem::path ExecutableFolder() {
-  std::error_code error;
-  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  return executable.parent_path();
+DataSearch ProcessDataSearch(const std::optional<std::filesystem::path>& data_dir) {
+  DataSearch search;
+  search.data_dir = data_dir;
+  if (char* base = SDL_GetBasePath()) {
+    search.executable_folder = base;
+    SDL_free(base);
+  }
+  search.data_variable = ProcessEnvironment("HEXAVARION_DATA");
+  search.xdg_data_dirs = ProcessEnvironment("XDG_DATA_DIRS");
+  search.from_executable = kDataFolderFromExecutable;
+  search.installed = kInstalledDataFolder;
+  return search;
 }
 
 }  // namespace hexavarion

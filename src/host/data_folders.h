@@ -1,17 +1,33 @@
 #pragma once
-// Where the game's data files are looked for: the current directory first, then the data
-// folder found from where the executable stands, so the game starts from anywhere and an
-// installed copy can be moved. No absolute path is compiled in.
+// Where the game's data files are looked for, so that it starts from a build tree, from any
+// installed layout (Debian's games folders included) and from an installed tree that was
+// moved as a whole.
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace hexavarion {
 
-// The current directory, then <exe dir>/data (the build tree), then
-// <exe dir>/../share/hexavarion (installed), those that exist.
-std::vector<std::filesystem::path> DataFolders(const std::filesystem::path& executable_folder);
+struct DataSearch {
+  std::optional<std::filesystem::path> data_dir;  // --data-dir
+  std::filesystem::path executable_folder;        // empty when it cannot be told
+  std::optional<std::string> data_variable;       // HEXAVARION_DATA
+  std::optional<std::string> xdg_data_dirs;       // XDG_DATA_DIRS
+  // The installed data folder relative to the executable's, and absolute.
+  std::filesystem::path from_executable;
+  std::filesystem::path installed;
+};
 
-// The folder of the running executable; empty when it cannot be told.
-std::filesystem::path ExecutableFolder();
+// The folders in the order they are searched, each once: --data-dir, the current directory,
+// $HEXAVARION_DATA, data/ beside the executable (the build tree), the installed data folder
+// relative to the executable, the installed data folder, then hexavarion/ under each
+// absolute folder of $XDG_DATA_DIRS (/usr/local/share:/usr/share when unset or empty).
+// Folders that do not exist are kept: the list is also what a missing file's report names.
+std::vector<std::filesystem::path> DataFolders(const DataSearch& search);
+
+// The search for this process: its environment, its executable's folder (from SDL), the
+// folders compiled in.
+DataSearch ProcessDataSearch(const std::optional<std::filesystem::path>& data_dir);
 
 }  // namespace hexavarion

@@ -7,7 +7,9 @@
 #include <ctime>
 #include <iostream>
 
+#include "host/dos_environment.h"
 #include "host/sdl_keys.h"
+#include "host/window_icon.h"
 
 namespace hexavarion {
 
@@ -34,7 +36,11 @@ bool HasDisplay() {
 
 }  // namespace
 
-std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
+std::unique_ptr<SdlHost> SdlHost::Open(const Options& options, std::string& error) {
+  // The window's class (and app id), which the desktop entry's StartupWMClass names, also
+  // when the executable was renamed; a class the user set stays.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", "hexavarion", 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "hexavarion", 0);
   // The window is drawn by the CPU straight into the X server's image: no OpenGL behind the
   // window surface, which on a machine without a GPU costs far more than it saves.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -47,14 +53,18 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
     error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one)";
     return nullptr;
   }
-  std::unique_ptr<SdlVideo> video = SdlVideo::Open(error);
+  std::unique_ptr<SdlVideo> video = SdlVideo::Open(options.window, error);
   if (!video) {
     SDL_Quit();
     return nullptr;
   }
-  std::string audio_error;
-  std::unique_ptr<SdlAudio> audio = SdlAudio::Open(audio_error);
-  if (!audio) std::cerr << "hexavarion: no sound: " << audio_error << '\n';
+  SetWindowIcon(video->Window());
+  std::unique_ptr<SdlAudio> audio;
+  if (options.audio) {
+    std::string audio_error;
+    audio = SdlAudio::Open(audio_error);
+    if (!audio) std::cerr << "hexavarion: no sound: " << audio_error << '\n';
+  }
   SDL_StartTextInput();
   return std::unique_ptr<SdlHost>(new SdlHost(std::move(video), std::move(audio)));
 }
@@ -196,11 +206,7 @@ void SdlHost::MovePointer(const PointerState& pointer) {
   SDL_WarpMouseInWindow(video_->Window(), at.first, at.second);
 }
 
-std::optional<std::string> SdlHost::Environment(std::string_view name) const {
-  const char* value = std::getenv(std::string(name).c_str());
-  if (!value) return std::nullopt;
-  return std::string(value);
-}
+std::optional<std::string> SdlHost::Environment(std::string_view name) const { return DosEnvironment(name); }
 
 double SdlHost::SecondsSinceMidnight() const {
   const auto now = std::chrono::system_clock::now();

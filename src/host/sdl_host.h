@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "host/options.h"
 #include "host/pacer.h"
 #include "host/sdl_audio.h"
 #include "host/sdl_video.h"
@@ -18,9 +19,9 @@ class SdlHost : public Host {
   // How often events are read while the program runs flat out (never sleeps).
   static constexpr std::chrono::milliseconds kPollPeriod{5};
 
-  // Opens the window and, when there is one, the audio device; nothing (with the reason in
-  // `error`) when there is no display.
-  static std::unique_ptr<SdlHost> Open(std::string& error);
+  // Opens the window as the options say and, unless they ask for no audio and when there is
+  // one, the audio device; nothing (with the reason in `error`) when there is no display.
+  static std::unique_ptr<SdlHost> Open(const Options& options, std::string& error);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;

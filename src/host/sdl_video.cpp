@@ -19,9 +19,10 @@ constexpr uint8_t Widen(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >
 
 }  // namespace
 
-std::unique_ptr<SdlVideo> SdlVideo::Open(std::string& error) {
+std::unique_ptr<SdlVideo> SdlVideo::Open(const WindowSettings& settings, std::string& error) {
+  const uint32_t flags = SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_Window* window = SDL_CreateWindow("Hexavarion", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        kWindowWidth, kWindowHeight, SDL_WINDOW_RESIZABLE);
+                                        settings.width, settings.height, flags);
   if (!window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;

@@ -26,6 +26,14 @@ struct Viewport {
   int height = 1;
 };
 
+// How the window starts: its inner size (the picture stays 4:3 inside it) and whether it
+// starts on the full screen.
+struct WindowSettings {
+  int width = 960;
+  int height = 720;
+  bool fullscreen = false;
+};
+
 class SdlVideo {
  public:
   // 3 x 320 = 960 columns, 3 x 200 x 1.2 = 720 rows.
@@ -33,7 +41,7 @@ class SdlVideo {
   static constexpr int kWindowHeight = 720;
 
   // Opens the window; nothing (and the reason in `error`) when there is no display.
-  static std::unique_ptr<SdlVideo> Open(std::string& error);
+  static std::unique_ptr<SdlVideo> Open(const WindowSettings& settings, std::string& error);
   ~SdlVideo();
   SdlVideo(const SdlVideo&) = delete;
   SdlVideo& operator=(const SdlVideo&) = delete;

@@ -53,14 +53,37 @@ double Machine::SecondsSinceMidnight() const { return host_.SecondsSinceMidnight
 
 std::optional<DosFile> Machine::OpenFile(std::string_view name) {
   Charge(Work::FileOpen);
+  // The game's own report (or its silence) says which file it lacked; the user also learns
+  // where it was looked for, once a file.
+  auto missing = [&](std::string_view why) -> std::optional<DosFile> {
+    std::string folders;
+    for (const std::filesystem::path& folder : options_.file_folders) {
+      folders += (folders.empty() ? "" : ", ") + folder.string();
+    }
+    std::string line = "the data file " + std::string(name) + " " + std::string(why) +
+                       " (folders searched: " + (folders.empty() ? "none" : folders) + ")";
+    if (std::ranges::find(file_problems_, line) == file_problems_.end()) file_problems_.push_back(std::move(line));
+    return std::nullopt;
+  };
   const std::optional<std::filesystem::path> path = files_.Find(name);
-  if (!path) return std::nullopt;
+  if (!path) return missing("was not found");
   std::ifstream in(*path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
+  if (!in) return missing("cannot be read at " + path->string());
   std::vector<uint8_t> bytes(static_cast<size_t>(in.tellg()));
   in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    return missing("cannot be read at " + path->string());
+  }
   return DosFile(std::move(bytes));
+}
+
+void Machine::Apply(const HostInput& input) {
+  switch (input.kind) {
+    case HostInput::Kind::Move: mouse_.MoveTo(input.x, input.y); return;
+    case HostInput::Kind::Buttons: mouse_.SetButtons(input.buttons); return;
+    case HostInput::Kind::Key: keyboard_.Type(input.key); return;
+    case HostInput::Kind::PowerOff: power_off_ = true; return;
+  }
 }
 
 void Machine::Terminate(int status, std::string errors) {

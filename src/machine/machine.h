@@ -23,6 +23,30 @@
 
 namespace hexavarion {
 
+// One piece of input as the host hands it in at a service point.
+struct HostInput {
+  enum class Kind : uint8_t { Move, Buttons, Key, PowerOff };
+  Kind kind = Kind::Move;
+  int x = 0;  // Move: driver units
+  int y = 0;
+  uint8_t buttons = 0;  // Buttons: bit 0 left, 1 right, 2 middle
+  Key key{};            // Key
+  static HostInput Move(int x, int y) { return {Kind::Move, x, y, 0, {}}; }
+  static HostInput Buttons(uint8_t mask) { return {Kind::Buttons, 0, 0, mask, {}}; }
+  static HostInput Typed(Key key) { return {Kind::Key, 0, 0, 0, key}; }
+  static HostInput PowerOff() { return {Kind::PowerOff, 0, 0, 0, {}}; }
+  friend bool operator==(const HostInput&, const HostInput&) = default;
+};
+
+// Sees the input the host hands in, before the machine takes it: a session's recording
+// writes it down, a replay keeps the real input out.
+class InputTap {
+ public:
+  virtual ~InputTap() = default;
+  // `at` is the machine's time; false keeps the input from the machine.
+  virtual bool Take(EmuTime at, const HostInput& input) = 0;
+};
+
 struct MachineOptions {
   bool mouse_installed = true;
   // Where files are looked up, in order: usually the current directory, then the data folder.
@@ -64,6 +88,8 @@ class Machine {
   std::optional<std::string> Environment(std::string_view name) const;
   double SecondsSinceMidnight() const;
   std::optional<DosFile> OpenFile(std::string_view name);
+  // Each file the program could not open, with the folders searched, for the host to tell.
+  const std::vector<std::string>& FileProblems() const { return file_problems_; }
   // Charges reading `count` bytes of an open file.
   void ChargeFileRead(size_t count) { Charge(Work::FileByte, count); }
   // DOS's terminate: ends the program with the status; the text screen (in a text mode) goes
@@ -78,12 +104,16 @@ class Machine {
   void Spin(uint64_t iterations) { Charge(Work::SpinIteration, iterations); }
   EmuTime Now() const { return now_; }
 
-  // What the host hands in at Sync.
-  void HostMouseMoved(int x, int y) { mouse_.MoveTo(x, y); }
-  void HostMouseButtons(uint8_t mask) { mouse_.SetButtons(mask); }
-  void HostKeyTyped(Key key) { keyboard_.Type(key); }
+  // What the host hands in at Sync, through the tap when there is one.
+  void HostMouseMoved(int x, int y) { Hand(HostInput::Move(x, y)); }
+  void HostMouseButtons(uint8_t mask) { Hand(HostInput::Buttons(mask)); }
+  void HostKeyTyped(Key key) { Hand(HostInput::Typed(key)); }
   // The window's close button: the program ends at the next service point, with status 0.
-  void HostPowerOff() { power_off_ = true; }
+  void HostPowerOff() { Hand(HostInput::PowerOff()); }
+  // The tap sees each of the above first (none by default; it must outlive its use).
+  void SetInputTap(InputTap* tap) { tap_ = tap; }
+  // Takes the input past the tap: how a replay hands in what was recorded.
+  void Apply(const HostInput& input);
 
   // The text screen's lines, trailing blanks and empty lines at the end removed.
   std::string TextScreen() const;
@@ -94,6 +124,9 @@ class Machine {
   friend class MachineProbe;
 
   void ServicePoint();
+  void Hand(const HostInput& input) {
+    if (!tap_ || tap_->Take(now_, input)) Apply(input);
+  }
   void PresentIfChanged();
 
   Host& host_;
@@ -111,6 +144,8 @@ class Machine {
   EmuTime next_service_{kServicePeriod};
   uint64_t retraces_ = 0;
   bool power_off_ = false;
+  InputTap* tap_ = nullptr;
+  std::vector<std::string> file_problems_;
 
   // The last frame handed to the host, to present only what changed.
   bool presented_any_ = false;

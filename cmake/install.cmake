@@ -1,0 +1,52 @@
+# What `cmake --install` puts beside the program and its data (which src/host and tools
+# install): the desktop entry, the icons, the AppStream metainfo, the man page, the notes and
+# the licence; and the Debian package that cpack makes of it all.
+
+install(FILES dist/${HEXAVARION_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+install(FILES dist/${HEXAVARION_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+install(DIRECTORY ${HEXAVARION_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons)
+
+# The man page and the package's changelog, compressed as Debian's policy has it when gzip
+# is at hand.
+find_program(HEXAVARION_GZIP gzip)
+set(man_page ${PROJECT_SOURCE_DIR}/dist/hexavarion.6)
+set(changelog ${PROJECT_SOURCE_DIR}/dist/changelog.Debian)
+if(HEXAVARION_GZIP)
+  set(man_page ${CMAKE_BINARY_DIR}/dist/hexavarion.6.gz)
+  set(changelog ${CMAKE_BINARY_DIR}/dist/changelog.Debian.gz)
+  add_custom_command(
+    OUTPUT ${man_page} ${changelog}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/dist
+    COMMAND ${HEXAVARION_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/dist/hexavarion.6 > ${man_page}
+    COMMAND ${HEXAVARION_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/dist/changelog.Debian > ${changelog}
+    DEPENDS ${PROJECT_SOURCE_DIR}/dist/hexavarion.6 ${PROJECT_SOURCE_DIR}/dist/changelog.Debian
+    COMMENT "Compressing the man page and the changelog")
+  add_custom_target(hexavarion_compressed_docs ALL DEPENDS ${man_page} ${changelog})
+endif()
+install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# The doc folder: the README, the notes, the licence, where the console font comes from.
+install(FILES README.md LICENSE dist/copyright ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.md")
+
+# cpack -G DEB, from a release build configured with the Debian games layout
+# (CMAKE_INSTALL_PREFIX=/usr, CMAKE_INSTALL_BINDIR=games, CMAKE_INSTALL_DATADIR=share/games;
+# the "deb" preset).
+set(CPACK_PACKAGE_NAME hexavarion)
+set(CPACK_PACKAGE_VENDOR "The Hexavarion developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "code-breaking board game from the days of DOS")
+set(CPACK_PACKAGE_DESCRIPTION_FILE ${PROJECT_SOURCE_DIR}/dist/description.txt)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Hexavarion developers <maintainers@hexavarion.org>")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_GENERATOR DEB)
+include(CPack)

@@ -1,0 +1,96 @@
+// The command line: what each option sets, what is refused, and the help and the man page
+// naming every option.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+
+#include "host/options.h"
+
+namespace hexavarion {
+namespace {
+
+ParsedOptions Parse(std::vector<std::string> arguments) { return ParseOptions(arguments); }
+
+TEST(Options, NoneGiveTheDefaults) {
+  const ParsedOptions parsed = Parse({});
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_FALSE(parsed.options.help);
+  EXPECT_EQ(parsed.options.window.width, 960);
+  EXPECT_EQ(parsed.options.window.height, 720);
+  EXPECT_FALSE(parsed.options.window.fullscreen);
+  EXPECT_TRUE(parsed.options.audio);
+  EXPECT_FALSE(parsed.options.data_dir || parsed.options.record || parsed.options.replay);
+}
+
+TEST(Options, EachOptionSetsWhatItNames) {
+  const ParsedOptions parsed =
+      Parse({"--fullscreen", "--window-size=1280x960", "--no-audio", "--data-dir", "/srv/data", "--rec=a b.txt"});
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_TRUE(parsed.options.window.fullscreen);
+  EXPECT_EQ(parsed.options.window.width, 1280);
+  EXPECT_EQ(parsed.options.window.height, 960);
+  EXPECT_FALSE(parsed.options.audio);
+  EXPECT_EQ(parsed.options.data_dir, std::filesystem::path("/srv/data"));
+  EXPECT_EQ(parsed.options.record, std::filesystem::path("a b.txt"));
+
+  // The later of --fullscreen and --window wins; --help and --version are only noted.
+  EXPECT_FALSE(Parse({"--fullscreen", "--window"}).options.window.fullscreen);
+  EXPECT_TRUE(Parse({"--window", "--fullscreen"}).options.window.fullscreen);
+  EXPECT_TRUE(Parse({"--help"}).options.help);
+  EXPECT_TRUE(Parse({"--vers"}).options.version);
+  EXPECT_EQ(Parse({"--replay", "--x"}).options.replay, std::filesystem::path("--x"));
+  EXPECT_EQ(Parse({"--"}).error, "");
+}
+
+TEST(Options, BadCommandLinesNameWhatIsWrong) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string error;
+  } cases[] = {
+      {{"--fast"}, "unknown option '--fast'"},
+      {{"-f"}, "unknown option '-f'"},
+      {{"game.exe"}, "unexpected argument 'game.exe'"},
+      {{"--", "x"}, "unexpected argument 'x'"},
+      {{"--w"}, "option '--w' is ambiguous"},
+      {{"--help=yes"}, "option '--help' takes no value"},
+      {{"--data-dir"}, "option '--data-dir' needs a value"},
+      {{"--data-dir="}, "option '--data-dir' needs a value that is not empty"},
+      {{"--record=a", "--replay=b"}, "'--record' and '--replay' cannot be used together"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Parse(c.arguments).error, c.error) << c.arguments.front();
+  for (const char* size : {"1280", "x960", "1280x", "0x720", "-5x720", "12a0x960", "99999x720", "+1280x960", "1280x960x2"}) {
+    EXPECT_TRUE(Parse({std::string("--window-size=") + size}).error.starts_with("bad value '")) << size;
+  }
+}
+
+// Every option of the usage text, as "--name".
+std::set<std::string> OptionsIn(const std::string& text, const std::string& pattern) {
+  std::set<std::string> names;
+  const std::regex option(pattern);
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it) {
+    std::string name = (*it)[1].str();
+    std::erase(name, '\\');
+    names.insert(name);
+  }
+  return names;
+}
+
+TEST(Options, TheHelpAndTheManPageNameEveryOption) {
+  const std::set<std::string> in_help = OptionsIn(Usage(), R"(\n  --([a-z-]+))");
+  EXPECT_EQ(in_help.size(), 9u);
+  // Each one the usage names is taken ("1x1" will do for every value).
+  for (const std::string& name : in_help) {
+    const bool takes_value = Usage().find("--" + name + "=") != std::string::npos;
+    EXPECT_EQ(Parse({"--" + name + (takes_value ? "=1x1" : "")}).error, "") << name;
+  }
+  std::ifstream in(std::string(HEXAVARION_TEST_DIR) + "/../dist/hexavarion.6");
+  const std::string man(std::istreambuf_iterator<char>(in), {});
+  ASSERT_FALSE(man.empty());
+  EXPECT_EQ(OptionsIn(man, R"(\.BI? \\-\\-([a-z\\-]+))"), in_help);
+}
+
+}  // namespace
+}  // namespace hexavarion

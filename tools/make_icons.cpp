@@ -1,0 +1,194 @@
+// Draws the program's icon from the title's pegs: four pegs of different colours, as a code
+// is, on a dark rounded tile, shaded with the same ramps and light as the pegs of the title
+// and the board, at each size a desktop asks for. Writes
+//   <out>/hicolor/<n>x<n>/apps/<name>.png   for n in 16, 32, 48, 64, 128, 256
+//   <out>/window_icon_pixels.cpp             the 64-pixel icon for the window, as RGBA bytes
+// Usage: make_icons OUT_FOLDER ICON_NAME
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "pegs.h"
+
+namespace {
+
+using hexavarion::tools::kPegRampFirst;
+using hexavarion::tools::kPegRampLength;
+using hexavarion::tools::Palette;
+
+struct Rgba {
+  double r = 0, g = 0, b = 0, a = 0;  // premultiplied, 0 to 1
+};
+
+// The four pegs: red, yellow, green and blue, two by two.
+constexpr std::array<int, 4> kCode{1, 3, 4, 6};
+
+double Channel(int six_bit) { return six_bit / 63.0; }
+
+// The colour at (x, y) of an icon 1 unit wide, before anti-aliasing.
+Rgba Sample(const Palette& palette, double x, double y) {
+  // The tile: a square with rounded corners, the board's dark blue-grey.
+  const double margin = 0.03;
+  const double corner = 0.16;
+  const double cx = std::clamp(x, margin + corner, 1 - margin - corner);
+  const double cy = std::clamp(y, margin + corner, 1 - margin - corner);
+  if (std::hypot(x - cx, y - cy) > corner) return {};
+  Rgba out{0.10, 0.11, 0.16, 1};
+  for (int i = 0; i < 4; ++i) {
+    const double px = i % 2 == 0 ? 0.29 : 0.71;
+    const double py = i / 2 == 0 ? 0.29 : 0.71;
+    const double u = (x - px) / 0.19;
+    const double v = (y - py) / 0.19;
+    if (u * u + v * v > 1.0) continue;
+    // The pegs' own light: from the upper left and a little in front, in the ramp's steps.
+    const double w = std::sqrt(std::max(0.0, 1.0 - u * u - v * v));
+    const double diffuse = std::max(0.0, -0.5 * u - 0.55 * v + 0.67 * w);
+    const double highlight = std::hypot(u + 0.38, v + 0.42);
+    int k = static_cast<int>(std::lround(5.0 * std::min(1.0, 0.15 + 0.95 * diffuse)));
+    if (highlight < 0.42) k = 6;
+    if (highlight < 0.2) k = 7;
+    const auto colour = palette[kPegRampFirst + kPegRampLength * (kCode[i] - 1) + k];
+    out = {Channel(colour.r), Channel(colour.g), Channel(colour.b), 1};
+  }
+  return out;
+}
+
+// The icon at n by n pixels, 8 by 8 samples a pixel, as straight (not premultiplied) RGBA.
+std::vector<uint8_t> Draw(const Palette& palette, int n) {
+  constexpr int kSamples = 8;
+  std::vector<uint8_t> rgba(static_cast<size_t>(n) * n * 4);
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      Rgba sum;
+      for (int sy = 0; sy < kSamples; ++sy) {
+        for (int sx = 0; sx < kSamples; ++sx) {
+          const Rgba s = Sample(palette, (x + (sx + 0.5) / kSamples) / n, (y + (sy + 0.5) / kSamples) / n);
+          sum.r += s.r * s.a;
+          sum.g += s.g * s.a;
+          sum.b += s.b * s.a;
+          sum.a += s.a;
+        }
+      }
+      uint8_t* p = &rgba[(static_cast<size_t>(y) * n + x) * 4];
+      const double a = sum.a / (kSamples * kSamples);
+      auto byte = [](double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+      p[0] = sum.a > 0 ? byte(sum.r / sum.a) : 0;
+      p[1] = sum.a > 0 ? byte(sum.g / sum.a) : 0;
+      p[2] = sum.a > 0 ? byte(sum.b / sum.a) : 0;
+      p[3] = byte(a);
+    }
+  }
+  return rgba;
+}
+
+uint32_t Crc32(const std::vector<uint8_t>& data) {
+  uint32_t crc = ~0u;
+  for (const uint8_t byte : data) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+  Put32(out, static_cast<uint32_t>(data.size()));
+  std::vector<uint8_t> body(type, type + 4);
+  body.insert(body.end(), data.begin(), data.end());
+  out.insert(out.end(), body.begin(), body.end());
+  Put32(out, Crc32(body));
+}
+
+// RGBA as a PNG: stored deflate blocks, no compression library needed (the largest icon is
+// 256 KiB that way, small beside the data files).
+std::vector<uint8_t> Png(const std::vector<uint8_t>& rgba, int n) {
+  std::vector<uint8_t> raw;
+  for (int y = 0; y < n; ++y) {
+    raw.push_back(0);
+    raw.insert(raw.end(), rgba.begin() + static_cast<std::ptrdiff_t>(y) * n * 4,
+               rgba.begin() + static_cast<std::ptrdiff_t>(y + 1) * n * 4);
+  }
+  std::vector<uint8_t> zlib{0x78, 0x01};
+  size_t at = 0;
+  do {
+    const size_t size = std::min<size_t>(65535, raw.size() - at);
+    zlib.push_back(at + size == raw.size() ? 1 : 0);
+    zlib.push_back(static_cast<uint8_t>(size));
+    zlib.push_back(static_cast<uint8_t>(size >> 8));
+    zlib.push_back(static_cast<uint8_t>(~size));
+    zlib.push_back(static_cast<uint8_t>(~size >> 8));
+    zlib.insert(zlib.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+                raw.begin() + static_cast<std::ptrdiff_t>(at + size));
+    at += size;
+  } while (at < raw.size());
+  uint32_t a = 1, b = 0;
+  for (const uint8_t byte : raw) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  Put32(zlib, (b << 16) | a);
+  std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<uint8_t> header;
+  Put32(header, static_cast<uint32_t>(n));
+  Put32(header, static_cast<uint32_t>(n));
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA
+  Chunk(png, "IHDR", header);
+  Chunk(png, "IDAT", zlib);
+  Chunk(png, "IEND", {});
+  return png;
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: make_icons OUT_FOLDER ICON_NAME\n");
+    return 2;
+  }
+  const std::filesystem::path out = argv[1];
+  const std::string name = argv[2];
+  Palette palette{};
+  hexavarion::tools::SetPegRamps(palette);
+  for (const int n : {16, 32, 48, 64, 128, 256}) {
+    const std::string size = std::to_string(n) + "x" + std::to_string(n);
+    const std::filesystem::path folder = out / "hicolor" / size / "apps";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::vector<uint8_t> png = Png(Draw(palette, n), n);
+    if (!WriteFile(folder / (name + ".png"), std::string(png.begin(), png.end()))) {
+      std::fprintf(stderr, "make_icons: cannot write %s\n", (folder / (name + ".png")).c_str());
+      return 1;
+    }
+  }
+  const std::vector<uint8_t> window = Draw(palette, 64);
+  std::string source =
+      "// Made by make_icons: the window's icon, 64 by 64 RGBA.\n"
+      "#include <cstdint>\n"
+      "namespace hexavarion {\n"
+      "extern const int kWindowIconSize = 64;\n"
+      "extern const uint8_t kWindowIconRgba[64 * 64 * 4] = {\n";
+  for (size_t i = 0; i < window.size(); ++i) {
+    source += std::to_string(window[i]) + (i % 16 == 15 ? ",\n" : ",");
+  }
+  source += "};\n}  // namespace hexavarion\n";
+  if (!WriteFile(out / "window_icon_pixels.cpp", source)) {
+    std::fprintf(stderr, "make_icons: cannot write the window's icon\n");
+    return 1;
+  }
+  return 0;
+}
