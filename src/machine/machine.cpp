@@ -51,16 +51,19 @@ std::optional<std::string> Machine::Environment(std::string_view name) const {
 
 double Machine::SecondsSinceMidnight() const { return host_.SecondsSinceMidnight(); }
 
-std::optional<DosFile> Machine::OpenFile(std::string_view name) {
+OpenedFile Machine::OpenFile(std::string_view name) {
   Charge(Work::FileOpen);
   const std::optional<std::filesystem::path> path = files_.Find(name);
-  if (!path) return std::nullopt;
+  if (!path) return {};
+  const OpenedFile unreadable{std::nullopt, true};
   std::ifstream in(*path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes(static_cast<size_t>(in.tellg()));
+  if (!in) return unreadable;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return unreadable;
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
   in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
-  return DosFile(std::move(bytes));
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return unreadable;
+  return {DosFile(std::move(bytes)), false};
 }
 
 void Machine::Terminate(int status, std::string errors) {

@@ -67,7 +67,7 @@ class Machine {
   // DOS: the environment, the time of day, files by bare name.
   std::optional<std::string> Environment(std::string_view name) const;
   double SecondsSinceMidnight() const;
-  std::optional<DosFile> OpenFile(std::string_view name);
+  OpenedFile OpenFile(std::string_view name);
   // Charges reading `count` bytes of an open file.
   void ChargeFileRead(size_t count) { Charge(Work::FileByte, count); }
   // DOS's terminate: ends the program with the status; the text screen (in a text mode) goes
