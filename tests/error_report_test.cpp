@@ -21,6 +21,7 @@ TEST(ReportError, WritesTheMessageAndEndsWithTheErrorNumber) {
       Case{RuntimeError::IllegalFunctionCall, "Illegal function call", 5},
       Case{RuntimeError::FileNotFound, "File not found", 53},
       Case{RuntimeError::BadFileMode, "Bad file mode", 54},
+      Case{RuntimeError::DeviceIoError, "Device I/O error", 57},
       Case{RuntimeError::InputPastEndOfFile, "Input past end of file", 62},
   };
   for (const Case& c : cases) {
@@ -73,13 +74,14 @@ TEST(ReportError, IsDrawnAtTheCursorAndWaitsForAKeyTypedAfterIt) {
   EXPECT_EQ(t.machine.Keys().Waiting(), 0u);
 }
 
-TEST(ReportError, TheCloseButtonEndsTheWait) {
+TEST(ReportError, TheCloseButtonEndsTheWaitWithTheReportsTextAndStatus) {
   TestMachine t;
   t.host.Close(t.machine.Now() + milliseconds(30));
   try {
     ReportError(t.p, RuntimeError::BadFileMode);
   } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(end.status, 54);
+    EXPECT_NE(end.errors.find("Bad file mode in module HEXAVARION"), std::string::npos) << end.errors;
     EXPECT_FALSE(t.host.TimedOut());
     return;
   }
