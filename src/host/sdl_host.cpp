@@ -85,7 +85,10 @@ SdlHost::SdlHost(std::unique_ptr<SdlVideo> video, std::unique_ptr<SdlAudio> audi
 SdlHost::~SdlHost() {
   Shutdown();
   video_.reset();
-  SDL_Quit();
+  // After a window destroyed from outside, SDL's shutdown would speak of it to the window
+  // system again and meet an error that ends the process with status 1: the process ends
+  // without it, the window system cleaning up after its client.
+  if (!WindowLost()) SDL_Quit();
 }
 
 void SdlHost::Shutdown() {

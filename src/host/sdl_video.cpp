@@ -51,7 +51,11 @@ SdlVideo::SdlVideo(SDL_Window* window) : window_(window) {
 
 SdlVideo::~SdlVideo() {
   if (format_) SDL_FreeFormat(format_);
+  // A window destroyed from outside is not destroyed again: the window system would answer
+  // with an error about it at SDL's shutdown, when the watch is no longer there to hear it.
+  if (WindowLost()) return;
   SDL_DestroyWindow(window_);
+  SettleWindowSystem();
 }
 
 void SdlVideo::Present(const Frame& frame) {
@@ -67,6 +71,15 @@ void SdlVideo::Present(const Frame& frame) {
 }
 
 void SdlVideo::Redraw() {
+  // The smallest size is a hint to the window manager; with none, nothing else holds it.
+  if (!Fullscreen()) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (width < kMinimumWidth || height < kMinimumHeight) {
+      SDL_SetWindowSize(window_, std::max(width, kMinimumWidth), std::max(height, kMinimumHeight));
+    }
+  }
   MeasureDrawable();
   Render(true);
 }
@@ -82,9 +95,10 @@ void SdlVideo::ToggleFullscreen() {
 }
 
 void SdlVideo::Hide() {
+  if (WindowLost()) return;
   SDL_HideWindow(window_);
-  // A hidden window's events are of no more use; the X server hears of the hiding now.
-  SDL_PumpEvents();
+  // The window system takes it off the screen now, not when SDL next talks to it.
+  SettleWindowSystem();
 }
 
 void SdlVideo::MeasureDrawable() {

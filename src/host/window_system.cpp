@@ -86,6 +86,12 @@ void WatchWindow(SDL_Window* window) {
 
 bool WindowLost() { return window_lost; }
 
+void SettleWindowSystem() {
+#ifdef HEXAVARION_X11
+  if (watched_display) XSync(watched_display, False);
+#endif
+}
+
 void NoteWindowSystemEvent(const SDL_Event& event) {
 #ifdef HEXAVARION_X11
   if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return;

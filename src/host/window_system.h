@@ -22,6 +22,10 @@ void WatchWindow(SDL_Window* window);
 // The window is gone (destroyed by another client): the program should end as by its close
 // button.
 bool WindowLost();
+// Waits until the window system has answered every request made so far, so that the errors
+// they caused (about a window gone from outside) meet the watch rather than whatever SDL puts
+// in its place as it shuts down. Call after destroying the window, before SDL_Quit.
+void SettleWindowSystem();
 // An SDL_SYSWMEVENT seen by the host: notes the window's destruction.
 void NoteWindowSystemEvent(const SDL_Event& event);
 
