@@ -138,20 +138,19 @@ TEST(SharpScaler, ScalingSomeRowsWritesExactlyTheRowsThatShowThem) {
   }
 }
 
-TEST(Resampler, EightThousandHertzBecomesSixTimesAsManySamplesAtFortyEightThousand) {
+TEST(Resampler, EightThousandHertzBecomesSixTimesAsManySamplesAndALevelKeepsItsValue) {
   Resampler resampler;
   std::vector<int16_t> out;
-  const std::vector<uint8_t> level(8, 0xC0);  // 8 samples 40h above silence
+  const std::vector<uint8_t> level(800, 0xC0);  // 100 ms 40h above silence
   resampler.Convert(8000, 48000, level, out);
-  ASSERT_EQ(out.size(), 48u);
-  EXPECT_EQ(out.front(), 0);  // the ramp starts from silence
-  EXPECT_EQ(out.back(), 0x40 * 256);
-  const std::vector<uint8_t> silence(8, 0x80);
-  out.clear();
-  resampler.Convert(8000, 48000, silence, out);
-  ASSERT_EQ(out.size(), 48u);
-  EXPECT_EQ(out.front(), 0x40 * 256);  // carried on from the last sample of the chunk before
-  EXPECT_EQ(out.back(), 0);
+  // The filter holds back its last few samples until more input or the end.
+  EXPECT_LE(out.size(), 4800u);
+  EXPECT_GE(out.size(), 4800u - 6 * (Resampler::kHalfTaps + 1));
+  EXPECT_NEAR(out[2400], 0x40 * 256, 0x40 * 256 / 1000);
+  resampler.Finish(out);
+  EXPECT_GE(out.size(), 4800u);  // every sample's place, and the filter's tail
+  EXPECT_LE(out.size(), 4800u + 6 * (Resampler::kHalfTaps + 2));
+  EXPECT_NEAR(out.back(), 0, 64);  // the tail ends in silence
 }
 
 TEST(Resampler, ChunksGiveTheSameSamplesAsOneRun) {

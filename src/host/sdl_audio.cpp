@@ -175,6 +175,8 @@ void SdlAudio::Play(const AudioChunk& chunk) {
   }
   converted_.clear();
   resampler_.Convert(chunk.rate_hz, static_cast<uint32_t>(device_rate_hz_), chunk.samples, converted_);
+  output_filter_on_ = chunk.output_filter;
+  if (output_filter_on_) output_filter_.Apply(static_cast<uint32_t>(device_rate_hz_), converted_);
   if (!converted_.empty()) Queue(converted_.data(), converted_.size());
 }
 
@@ -185,7 +187,12 @@ void SdlAudio::ServicePointPassed() {
   }
   ++service_points_without_samples_;
   if (service_points_without_samples_ == kServicePointsToEnd) {
-    resampler_.Reset();
+    // The filter's last few milliseconds, then silence.
+    converted_.clear();
+    resampler_.Finish(converted_);
+    if (output_filter_on_) output_filter_.Apply(static_cast<uint32_t>(device_rate_hz_), converted_);
+    output_filter_.Reset();
+    if (!converted_.empty()) Queue(converted_.data(), converted_.size());
     sound_running_ = false;
   }
   // Now and then, while no sound plays: has the device been idle long enough to close?

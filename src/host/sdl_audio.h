@@ -88,6 +88,8 @@ class SdlAudio {
 
   // The program's side (the thread that runs the machine).
   Resampler resampler_;
+  OutputFilter output_filter_;
+  bool output_filter_on_ = true;
   uint64_t current_transfer_ = 0;
   bool transfer_heard_ = false;
   int service_points_without_samples_ = 0;
