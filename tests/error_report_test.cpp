@@ -28,9 +28,10 @@ TEST(ReportError, WritesTheMessageAndEndsWithTheErrorNumber) {
     TestMachine t;
     const ProgramEnd end = t.EndOf([&] { ReportError(t.p, c.error); });
     EXPECT_EQ(end.status, c.status);
-    const std::regex report("\n" + std::string(c.message) +
-                            " in module HEXAVARION at address [0-9A-F]{4}:[0-9A-F]{4}\n"
-                            "Hit any key to return to system");
+    std::string pattern(1, '\n');
+    pattern += c.message;
+    pattern += " in module HEXAVARION at address [0-9A-F]{4}:[0-9A-F]{4}\nHit any key to return to system";
+    const std::regex report(pattern);
     EXPECT_TRUE(std::regex_match(end.errors, report)) << end.errors;
     EXPECT_EQ(t.machine.Video().Mode(), DisplayMode::Text);  // back where the program started
     EXPECT_EQ(t.machine.Video().TextColumns(), 80);

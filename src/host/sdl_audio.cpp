@@ -7,8 +7,11 @@ namespace hexavarion {
 
 namespace {
 
-// 256 frames at 48 kHz: the device asks every 5.3 ms.
-constexpr uint16_t kDeviceFrames = 256;
+// 240 frames at 48 kHz: the device asks every 5 ms. A whole number of milliseconds, as
+// drivers that pace themselves by sleeping (SDL's disk driver) sleep whole milliseconds: at
+// 256 frames that one slept 5 ms for 5.33 ms of sound, took samples 6 % faster than real
+// time and ran dry about once a second.
+constexpr uint16_t kDeviceFrames = 240;
 // Room for the queue: four seconds at 48 kHz, far more than it is let hold (kMostQueued) at
 // any rate a device asks for, and room for a sound that waits while a device is slow to
 // close and open again.
