@@ -49,9 +49,16 @@ SdlAudio::~SdlAudio() {
     wanted_changed_.notify_one();
     opener_.join();
   } else if (device_ != 0) {
-    SDL_CloseAudioDevice(device_);
+    CloseDevice();
   }
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  // Left open, the device is paused: SDL calls the callback no more once that returns.
+  if (!leave_open_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::LeaveAtProgramEnd() {
+  const std::lock_guard lock(mutex_);
+  leave_open_ = true;
+  ring_count_ = 0;
 }
 
 bool SdlAudio::OpenDevice(std::string& error) {
@@ -92,14 +99,20 @@ bool SdlAudio::OpenDevice(std::string& error) {
 
 void SdlAudio::CloseDevice() {
   SDL_AudioDeviceID device = 0;
+  bool leave_open = false;
   {
     const std::lock_guard lock(mutex_);
     device = device_;
     device_ = 0;
     report_.device_open = false;
     ++report_.device_closes;
+    leave_open = leave_open_;
   }
   if (device == 0) return;
+  if (leave_open) {
+    SDL_PauseAudioDevice(device, 1);
+    return;
+  }
   const auto started = std::chrono::steady_clock::now();
   SDL_CloseAudioDevice(device);
   const auto took = std::chrono::steady_clock::now() - started;

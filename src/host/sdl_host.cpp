@@ -87,12 +87,14 @@ SdlHost::~SdlHost() {
   video_.reset();
   // After a window destroyed from outside, SDL's shutdown would speak of it to the window
   // system again and meet an error that ends the process with status 1: the process ends
-  // without it, the window system cleaning up after its client.
-  if (!WindowLost()) SDL_Quit();
+  // without it, the window system cleaning up after its client. The audio device left open
+  // at the end (see Shutdown) is left to the process's end too.
+  if (!WindowLost()) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void SdlHost::Shutdown() {
   if (video_) video_->Hide();
+  if (audio_) audio_->LeaveAtProgramEnd();
   audio_.reset();
 }
 
