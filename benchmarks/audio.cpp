@@ -171,7 +171,9 @@ int main(int argc, char** argv) {
   const auto pause_then_play = [&](Clock::duration after_close, Reopening& figures) {
     const uint64_t closes_before = host->Audio().device_closes;
     const Clock::time_point pause_until = Clock::now() + SdlAudio::kCloseAfter;
-    while (Clock::now() < pause_until || host->Audio().device_open) DmaDone(p);
+    // A device that stays open (SDL's disk driver) is given up on after a while.
+    const Clock::time_point give_up = pause_until + std::chrono::seconds(2);
+    while ((Clock::now() < pause_until || host->Audio().device_open) && Clock::now() < give_up) DmaDone(p);
     const Clock::time_point closing = Clock::now();
     while (Clock::now() < closing + after_close) DmaDone(p);
     if (host->Audio().device_closes == closes_before) return;
