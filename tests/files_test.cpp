@@ -16,7 +16,9 @@ namespace {
 
 class Folder {
  public:
-  explicit Folder(const char* name) : path_(std::filesystem::temp_directory_path() / name) {
+  // One folder a process: test runs of other builds on the same machine use the same names.
+  explicit Folder(const char* name)
+      : path_(std::filesystem::temp_directory_path() / (std::string(name) + "_" + std::to_string(getpid()))) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
