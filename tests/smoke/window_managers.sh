@@ -17,7 +17,7 @@ fi
 status=0
 for manager in none openbox; do
   echo "== window manager: $manager"
-  timeout 200 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+  timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
     bash "$here/window_managers_on_display.sh" "$game" "$manager" || status=1
 done
 
@@ -31,7 +31,7 @@ display=":$(cat "$work/display")"
 DISPLAY="$display" BLASTER="A220 I5 D1" SDL_AUDIODRIVER=dummy \
   LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0" "$game" >/dev/null 2>"$work/stderr" &
 game_pid=$!
-for _ in $(seq 1 60); do
+for _ in $(seq 1 180); do
   DISPLAY="$display" xdotool search --name '^Hexavarion$' >/dev/null 2>&1 && break
   sleep 0.5
 done

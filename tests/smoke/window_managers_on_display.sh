@@ -32,12 +32,21 @@ start_game() {
     "$game" >"$work/stdout" 2>"$work/stderr" &
   game_pid=$!
   window=""
-  for _ in $(seq 1 60); do
+  # A sanitized build on a busy machine can take a while to open its window.
+  for _ in $(seq 1 180); do
     window="$(xdotool search --name '^Hexavarion$' 2>/dev/null | head -n 1 || true)"
     [ -n "$window" ] && break
+    kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.5
   done
-  [ -n "$window" ] || { fail "no window"; return 1; }
+  if [ -z "$window" ]; then
+    fail "no window within 90 s"
+    cat "$work/stderr"
+    kill "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+    game_pid=""
+    return 1
+  fi
   # The title menu, drawn once its pointer is shown, is still from then on but for the pulse.
   sleep 3
 }
