@@ -5,11 +5,25 @@
 // pause long enough for the device to be closed: the time from the start command until it is
 // open again, and whether any of the sound was dropped meanwhile.
 //   bench_audio [seconds, default 60]
+// Or one sine sweep, from 100 Hz to 0.4 of the card's rate, played through the card as one
+// transfer at that rate (with SDL's disk driver, what the loudspeaker gets lands in a file
+// for sox to measure; see docs/performance.md):
+//   bench_audio sweep RATE_HZ
+// Or the same sweep through the emulated card, then through the host's resampler and the
+// card's output filter exactly as the audio device would be handed them, into a raw file of
+// signed 16-bit samples at 48000 Hz (no device, so no device's pace or gaps in it):
+//   bench_audio sweep-file RATE_HZ FILE
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "host/resampler.h"
+#include "host/script_host.h"
+#include "machine/testing/machine_probe.h"
 #include "host/sdl_host.h"
 #include "process_usage.h"
 #include "program/program.h"
@@ -32,9 +46,78 @@ void FillSoundBuffer(Machine& machine) {
   for (int32_t i = 0; i < kLength; ++i) machine.Ram()[start + i] = (i / 10) % 2 == 0 ? 0xA0 : 0x60;
 }
 
+// A sine sweep, 100 Hz up to 0.4 of `rate_hz`, 100 above and below silence; gives its length.
+int32_t FillSweep(Machine& machine, int32_t rate_hz) {
+  const int32_t length = std::min<int32_t>(32000, rate_hz * 29 / 10);
+  const uint32_t start = kSoundBufferSegment * 16 + kSoundBufferOffset;
+  const double seconds = static_cast<double>(length) / rate_hz;
+  const double low = 100;
+  const double high = 0.4 * rate_hz;
+  for (int32_t i = 0; i < length; ++i) {
+    const double t = static_cast<double>(i) / rate_hz;
+    const double phase = 2 * std::numbers::pi * (low * t + (high - low) * t * t / (2 * seconds));
+    machine.Ram()[start + i] = static_cast<uint8_t>(std::lround(128 + 100 * std::sin(phase)));
+  }
+  return length;
+}
+
+int PlaySweep(int32_t rate_hz) {
+  std::string error;
+  std::unique_ptr<SdlHost> host = SdlHost::Open(Options{}, error);
+  if (!host || !host->Audio().device_open) {
+    std::fprintf(stderr, "bench_audio: %s\n", host ? "no audio device" : error.c_str());
+    return 1;
+  }
+  Machine machine(*host, MachineOptions{});
+  Program p(machine);
+  SetScreenMode(p, 13);
+  CheckDevices(p);
+  const int32_t length = FillSweep(machine, rate_hz);
+  DmaPlay(p, kSoundBufferSegment, kSoundBufferOffset, length, rate_hz);
+  while (DmaDone(p) == 0) {
+  }
+  // The filter's tail and the queue's last samples reach the device.
+  const Clock::time_point settle_until = Clock::now() + std::chrono::milliseconds(300);
+  while (Clock::now() < settle_until) DmaDone(p);
+  std::printf("a sweep of %d samples at %d Hz, 100 Hz to %d Hz; underruns: %llu\n", length, rate_hz,
+              rate_hz * 4 / 10, static_cast<unsigned long long>(host->Audio().underruns));
+  return 0;
+}
+
+int SweepToFile(int32_t rate_hz, const char* path) {
+  ScriptHost::Options options;
+  options.environment = {{"BLASTER", "A220 I5 D1"}};
+  ScriptHost host(options);
+  Machine machine(host, MachineOptions{});
+  Program p(machine);
+  SetScreenMode(p, 13);
+  CheckDevices(p);
+  const int32_t length = FillSweep(machine, rate_hz);
+  DmaPlay(p, kSoundBufferSegment, kSoundBufferOffset, length, rate_hz);
+  while (DmaDone(p) == 0) machine.Spin(1000);
+  machine.Spin(10000);
+  Resampler resampler;
+  OutputFilter filter;
+  std::vector<int16_t> out;
+  const bool filter_on = MachineProbe(machine).Sound().Mixer().OutputFilter();
+  for (const PlayedTransfer& t : host.Transfers()) resampler.Convert(t.rate_hz, 48000, t.samples, out);
+  resampler.Finish(out);
+  if (filter_on) filter.Apply(48000, out);
+  std::FILE* file = std::fopen(path, "wb");
+  if (!file) return 1;
+  std::fwrite(out.data(), sizeof(int16_t), out.size(), file);
+  std::fclose(file);
+  std::printf("a sweep of %d samples at %d Hz, 100 Hz to %d Hz, output filter %s: %zu samples at 48000 Hz in %s\n",
+              length, rate_hz, rate_hz * 4 / 10, filter_on ? "on" : "off", out.size(), path);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  setenv("BLASTER", "A220 I5 D1", 0);
+  if (argc > 2 && std::strcmp(argv[1], "sweep") == 0) return PlaySweep(std::atoi(argv[2]));
+  if (argc > 3 && std::strcmp(argv[1], "sweep-file") == 0) return SweepToFile(std::atoi(argv[2]), argv[3]);
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
   setenv("BLASTER", "A220 I5 D1", 0);
   std::string error;
@@ -89,7 +172,9 @@ int main(int argc, char** argv) {
   const auto pause_then_play = [&](Clock::duration after_close, Reopening& figures) {
     const uint64_t closes_before = host->Audio().device_closes;
     const Clock::time_point pause_until = Clock::now() + SdlAudio::kCloseAfter;
-    while (Clock::now() < pause_until || host->Audio().device_open) DmaDone(p);
+    // A device that stays open (SDL's disk driver) is given up on after a while.
+    const Clock::time_point give_up = pause_until + std::chrono::seconds(2);
+    while ((Clock::now() < pause_until || host->Audio().device_open) && Clock::now() < give_up) DmaDone(p);
     const Clock::time_point closing = Clock::now();
     while (Clock::now() < closing + after_close) DmaDone(p);
     if (host->Audio().device_closes == closes_before) return;

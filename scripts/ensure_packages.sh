@@ -20,14 +20,16 @@ ensure_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# What building and running the game needs: the compiler and CMake, SDL, the console font
+# What building and running the game needs: the compiler and CMake, SDL (and Xlib, which the
+# host asks what SDL does not say of the window), the console font
 # the build turns into the VGA font, and espeak-ng and sox for the spoken score.
-HEXAVARION_BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev console-data espeak-ng sox)
+HEXAVARION_BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev console-data espeak-ng sox)
 
-# What the tests need besides: GoogleTest, and for the smoke test of the real window an X
+# What the tests need besides: GoogleTest, and for the smoke tests of the real window an X
 # server without a screen, a way to find the window and move the pointer (xdotool), a
-# screenshot (xwd), a way to read it (ImageMagick) and python3 to send the close request.
-HEXAVARION_TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps imagemagick python3)
+# screenshot (xwd), a way to read it (ImageMagick), python3 to send the close request, a
+# small window manager (openbox) and the X utilities that read a window's size (x11-utils).
+HEXAVARION_TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick python3 openbox)
 
 # What the package checks need besides: dpkg-shlibdeps (for cpack's dependencies), the
 # desktop entry's and the metainfo's validators, man to read the man page, and lintian.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test build (the "test" preset: Debug with
-# AddressSanitizer and UndefinedBehaviorSanitizer, the benchmarks too, in build/test) and runs
-# every test, after a short run of each fuzz target; then the package checks (a release build
+# AddressSanitizer and UndefinedBehaviorSanitizer, every warning an error, the benchmarks too,
+# in build/test) and runs every test, after a short run of each fuzz target; then the package checks (a release build
 # in Debian's games layout, its .deb, the desktop files, the unpacked game in a window,
 # lintian: scripts/package_checks.sh). Exits non-zero on failure.
 set -euo pipefail

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -73,12 +74,30 @@ TEST(AssetsTest, SoundsArePlainEightBitMonoAtTheGamesRates) {
     EXPECT_EQ(Tag(wav, 36), "data");
     EXPECT_EQ(Le(wav, 40, 4), samples);
     EXPECT_LE(samples, sound.max_samples);
-    // Unsigned samples around 80h: loud enough to hear, and never clipped at 0 or FFh.
+    // Unsigned samples around 80h, never clipped at 0 or FFh.
     const auto [low, high] = std::minmax_element(wav.begin() + 44, wav.end());
-    EXPECT_GE(std::max(128 - *low, *high - 128), 64);
     EXPECT_GT(*low, 0);
     EXPECT_LT(*high, 255);
   }
+}
+
+// The RMS level of a file's samples about 80h, in dB of full scale, as sox's stats give it.
+double LoudnessDb(const Bytes& wav) {
+  double sum = 0;
+  for (auto it = wav.begin() + 44; it != wav.end(); ++it) sum += (*it - 128.0) * (*it - 128.0) / (128.0 * 128.0);
+  return 10 * std::log10(sum / static_cast<double>(wav.size() - 44));
+}
+
+TEST(AssetsTest, EverySoundIsAboutAsLoudAsEveryOther) {
+  double quietest = 0;
+  double loudest = -100;
+  for (const SoundCase& sound : kSounds) {
+    const double level = LoudnessDb(ReadAsset(sound.file));
+    EXPECT_GT(level, -21) << sound.file;  // loud enough to hear over a fan
+    quietest = std::min(quietest, level);
+    loudest = std::max(loudest, level);
+  }
+  EXPECT_LE(loudest - quietest, 2.0);
 }
 
 struct Rgb {

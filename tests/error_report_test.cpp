@@ -24,6 +24,7 @@ TEST(ReportError, WritesTheMessageAndEndsWithTheErrorNumber) {
       Case{RuntimeError::IllegalFunctionCall, "Illegal function call", 5},
       Case{RuntimeError::FileNotFound, "File not found", 53},
       Case{RuntimeError::BadFileMode, "Bad file mode", 54},
+      Case{RuntimeError::DeviceIoError, "Device I/O error", 57},
       Case{RuntimeError::InputPastEndOfFile, "Input past end of file", 62},
   };
   int table_row = 0;
@@ -32,9 +33,10 @@ TEST(ReportError, WritesTheMessageAndEndsWithTheErrorNumber) {
     TestMachine t;
     const ProgramEnd end = t.EndOf([&] { ReportError(t.p, c.error); });
     EXPECT_EQ(end.status, c.status);
-    const std::regex report("\n" + std::string(c.message) +
-                            " in module HEXAVARION at address [0-9A-F]{4}:[0-9A-F]{4}\n"
-                            "Hit any key to return to system");
+    std::string pattern(1, '\n');
+    pattern += c.message;
+    pattern += " in module HEXAVARION at address [0-9A-F]{4}:[0-9A-F]{4}\nHit any key to return to system";
+    const std::regex report(pattern);
     EXPECT_TRUE(std::regex_match(end.errors, report)) << end.errors;
     EXPECT_EQ(t.machine.Video().Mode(), DisplayMode::Text80x25);  // back where the program started
     EXPECT_EQ(t.machine.Video().TextColumns(), 80);
@@ -78,13 +80,14 @@ TEST(ReportError, IsDrawnAtTheCursorAndWaitsForAKeyTypedAfterIt) {
   EXPECT_EQ(MachineProbe(t.machine).Keys().Waiting(), 0u);
 }
 
-TEST(ReportError, TheCloseButtonEndsTheWait) {
+TEST(ReportError, TheCloseButtonEndsTheWaitWithTheReportsTextAndStatus) {
   TestMachine t;
   t.host.Close(t.machine.Now() + milliseconds(30));
   try {
     ReportError(t.p, RuntimeError::BadFileMode);
   } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(end.status, 54);
+    EXPECT_NE(end.errors.find("Bad file mode in module HEXAVARION"), std::string::npos) << end.errors;
     EXPECT_FALSE(t.host.TimedOut());
     return;
   }

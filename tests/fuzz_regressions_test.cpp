@@ -1,6 +1,7 @@
 // The inputs kept beside the fuzz targets, the seeds and every input that once made a reader
 // fail, replayed through the same runs as the fuzzers use, so every build keeps them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -37,8 +38,9 @@ std::vector<uint8_t> Bytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// One folder a process: test runs of other builds on the same machine use the same names.
 fs::path FreshFolder(const std::string& name) {
-  const fs::path folder = fs::temp_directory_path() / name;
+  const fs::path folder = fs::temp_directory_path() / (name + "_" + std::to_string(getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;

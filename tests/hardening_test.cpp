@@ -370,10 +370,9 @@ TEST(Window, ACloseOnTheTimelineEndsTheRunWithinAServicePeriodOfIt) {
   EXPECT_LE(replay.M().Now(), 3s + 250us + Machine::kServicePeriod);
 }
 
-// Closing the window on the error report ends the run like the close button anywhere else:
-// status 0 at the next service point. The report was on the screen; it is not repeated on
-// standard error.
-TEST(Window, CloseOnTheErrorReportEndsLikeAnywhereElse) {
+// Closing the window on the error report ends the run at the next service point as a key
+// would have ended the report: its text on standard error, its own status.
+TEST(Window, CloseOnTheErrorReportEndsAsAKeyWould) {
   DataCopy data;
   data.Spoil("board.pal", std::nullopt);
   Replay replay(GoodSetting(), MouseFitted::Yes, data.Folder());
@@ -383,9 +382,9 @@ TEST(Window, CloseOnTheErrorReportEndsLikeAnywhereElse) {
   const ProgramResult result = replay.Run();
   EXPECT_FALSE(replay.Host().TimedOut());
   EXPECT_TRUE(replay.StepsDone());
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 53);
   EXPECT_EQ(result.output, "");
-  EXPECT_EQ(result.errors, "");
+  EXPECT_NE(result.errors.find("File not found in module HEXAVARION"), std::string::npos) << result.errors;
   EXPECT_LE(replay.M().Now() - closed_at, Machine::kServicePeriod);
 }
 

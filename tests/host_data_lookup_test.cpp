@@ -42,9 +42,9 @@ TEST(DataLookup, WhatIsUnsetIsLeftOutAndNothingComesTwice) {
 TEST(DataLookup, AFileNotFoundIsToldOnceWithEveryFolderSearched) {
   ScriptHost host;
   Machine machine(host, MachineOptions{.mouse_installed = true, .file_folders = {".", "/nowhere/data"}});
-  EXPECT_FALSE(machine.OpenFile("NOSUCH.PAL"));
-  EXPECT_FALSE(machine.OpenFile("nosuch.pal"));
-  EXPECT_FALSE(machine.OpenFile("NOSUCH.PAL"));
+  EXPECT_FALSE(machine.OpenFile("NOSUCH.PAL").file);
+  EXPECT_FALSE(machine.OpenFile("nosuch.pal").file);
+  EXPECT_FALSE(machine.OpenFile("NOSUCH.PAL").file);
   EXPECT_EQ(machine.FileProblems(),
             (std::vector<std::string>{"the data file NOSUCH.PAL was not found (folders searched: ., /nowhere/data)",
                                       "the data file nosuch.pal was not found (folders searched: ., /nowhere/data)"}));

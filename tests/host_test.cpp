@@ -1,5 +1,6 @@
 // The real host's parts that need no window: pacing, sharp scaling, resampling, the audio
-// device's opening and closing, keys and where the data files are looked for.
+// device's opening and closing and where the data files are looked for (the keys are in
+// host_keys_test.cpp).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,7 +13,6 @@
 #include "host/pacer.h"
 #include "host/resampler.h"
 #include "host/sdl_audio.h"
-#include "host/sdl_keys.h"
 #include "host/sharp_scaler.h"
 
 namespace hexavarion {
@@ -136,20 +136,19 @@ TEST(SharpScaler, ScalingSomeRowsWritesExactlyTheRowsThatShowThem) {
   }
 }
 
-TEST(Resampler, EightThousandHertzBecomesSixTimesAsManySamplesAtFortyEightThousand) {
+TEST(Resampler, EightThousandHertzBecomesSixTimesAsManySamplesAndALevelKeepsItsValue) {
   Resampler resampler;
   std::vector<int16_t> out;
-  const std::vector<uint8_t> level(8, 0xC0);  // 8 samples 40h above silence
+  const std::vector<uint8_t> level(800, 0xC0);  // 100 ms 40h above silence
   resampler.Convert(8000, 48000, level, out);
-  ASSERT_EQ(out.size(), 48u);
-  EXPECT_EQ(out.front(), 0);  // the ramp starts from silence
-  EXPECT_EQ(out.back(), 0x40 * 256);
-  const std::vector<uint8_t> silence(8, 0x80);
-  out.clear();
-  resampler.Convert(8000, 48000, silence, out);
-  ASSERT_EQ(out.size(), 48u);
-  EXPECT_EQ(out.front(), 0x40 * 256);  // carried on from the last sample of the chunk before
-  EXPECT_EQ(out.back(), 0);
+  // The filter holds back its last few samples until more input or the end.
+  EXPECT_LE(out.size(), 4800u);
+  EXPECT_GE(out.size(), 4800u - 6 * (Resampler::kHalfTaps + 1));
+  EXPECT_NEAR(out[2400], 0x40 * 256, 0x40 * 256 / 1000);
+  resampler.Finish(out);
+  EXPECT_GE(out.size(), 4800u);  // every sample's place, and the filter's tail
+  EXPECT_LE(out.size(), 4800u + 6 * (Resampler::kHalfTaps + 2));
+  EXPECT_NEAR(out.back(), 0, 64);  // the tail ends in silence
 }
 
 TEST(Resampler, ChunksGiveTheSameSamplesAsOneRun) {
@@ -165,13 +164,6 @@ TEST(Resampler, ChunksGiveTheSameSamplesAsOneRun) {
     pieces.Convert(11111, 48000, std::span(input).subspan(at, std::min<size_t>(11, input.size() - at)), got);
   }
   EXPECT_EQ(got, expected);
-}
-
-SDL_Keysym Press(SDL_Keycode sym, uint16_t mod = KMOD_NONE) {
-  SDL_Keysym key{};
-  key.sym = sym;
-  key.mod = mod;
-  return key;
 }
 
 // The audio device is closed after a pause in the sound and opened again by the next sound,
@@ -209,36 +201,6 @@ TEST(SdlAudio, ClosesTheDeviceAfterAPauseAndOpensItAgainForTheNextSound) {
   EXPECT_TRUE(audio->Report().device_open);
   EXPECT_GE(audio->Report().device_opened_at, started);
   EXPECT_EQ(audio->Report().underruns, 0u);
-}
-
-TEST(Keys, PressesBecomeTheBiosCharacterAndScanCode) {
-  struct Case {
-    SDL_Keycode sym;
-    uint16_t mod;
-    std::optional<Key> key;
-  };
-  const std::vector<Case> cases = {
-      {SDLK_ESCAPE, KMOD_NONE, Key{27, 0x01}},
-      {SDLK_RETURN, KMOD_NONE, Key{13, 0x1C}},
-      {SDLK_KP_ENTER, KMOD_NONE, Key{13, 0x1C}},
-      {SDLK_RETURN, KMOD_LALT, std::nullopt},  // the host's fullscreen switch
-      {SDLK_F1, KMOD_NONE, Key{0, 0x3B}},
-      {SDLK_F12, KMOD_NONE, Key{0, 0x86}},
-      {SDLK_UP, KMOD_NONE, Key{0, 0x48}},
-      {SDLK_DELETE, KMOD_NONE, Key{0, 0x53}},
-      {SDLK_a, KMOD_NONE, std::nullopt},  // a letter comes as typed text
-  };
-  for (const Case& c : cases) EXPECT_EQ(KeyFromPress(Press(c.sym, c.mod)), c.key) << SDL_GetKeyName(c.sym);
-  EXPECT_TRUE(IsFullscreenToggle(Press(SDLK_RETURN, KMOD_RALT)));
-  EXPECT_FALSE(IsFullscreenToggle(Press(SDLK_RETURN)));
-}
-
-TEST(Keys, TypedTextKeepsThePrintableAsciiCharacters) {
-  // "a", e with acute accent (C3 A9 in UTF-8), "!".
-  const std::vector<Key> keys = KeysFromText("a\xC3\xA9!");
-  ASSERT_EQ(keys.size(), 2u);
-  EXPECT_EQ(keys[0], (Key{'a', 0}));
-  EXPECT_EQ(keys[1], (Key{'!', 0}));
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(PictureFiles, BareLineFeedsMakeOneLongRecordAndTheFileEndsTooSoon) {
 
 TEST_F(PictureFiles, TheTextEndsAtTheFirstEndOfFileMark) {
   std::string text = PaletteText({"05 06  07"});
-  text.insert(11 * 100, "\x1A");  // after the 100th line (9 characters and CR LF each)
+  text.insert(text.begin() + 11 * 100, '\x1A');  // after the 100th line (9 characters and CR LF each)
   Write("mark.pal", text);
   const ProgramEnd end = T().EndOf([&] { LoadPalette(T().p, "mark.pal"); });
   EXPECT_EQ(end.status, kInputPastEndOfFile);

@@ -169,7 +169,7 @@ std::vector<uint8_t> LoseJingle() {
 
 bool Write(const std::string& folder, const char* name, uint32_t rate_hz, const std::vector<uint8_t>& samples) {
   const std::string path = folder + "/" + name;
-  if (WriteWav(path, rate_hz, samples)) return true;
+  if (WriteWav(path, rate_hz, hexavarion::tools::MatchLoudness(samples))) return true;
   std::fprintf(stderr, "make_music: cannot write %s (%zu samples, at most %zu)\n", path.c_str(), samples.size(), kMaxSamples);
   return false;
 }

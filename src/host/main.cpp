@@ -92,8 +92,11 @@ int main(int argc, char** argv) {
       session_error = options.replay->string() + ":" + replayer->Error();
     }
   }
-  // The window closes before the text screen's last words appear in the terminal.
+  // The window closes (at once, the sound after it) before the text screen's last words
+  // appear in the terminal. Ended by a signal: the status a shell expects of one.
+  const int signal = host->EndingSignal();
   host.reset();
+  if (signal != 0) return 128 + signal;
   std::cout << result.output;
   std::cerr << result.errors;
   // The report ends on its prompt line; the terminal's own prompt goes on a line of its own.

@@ -7,8 +7,11 @@ namespace hexavarion {
 
 namespace {
 
-// 256 frames at 48 kHz: the device asks every 5.3 ms.
-constexpr uint16_t kDeviceFrames = 256;
+// 240 frames at 48 kHz: the device asks every 5 ms. A whole number of milliseconds, as
+// drivers that pace themselves by sleeping (SDL's disk driver) sleep whole milliseconds: at
+// 256 frames that one slept 5 ms for 5.33 ms of sound, took samples 6 % faster than real
+// time and ran dry about once a second.
+constexpr uint16_t kDeviceFrames = 240;
 // Room for the queue: four seconds at 48 kHz, far more than it is let hold (kMostQueued) at
 // any rate a device asks for, and room for a sound that waits while a device is slow to
 // close and open again.
@@ -46,9 +49,16 @@ SdlAudio::~SdlAudio() {
     wanted_changed_.notify_one();
     opener_.join();
   } else if (device_ != 0) {
-    SDL_CloseAudioDevice(device_);
+    CloseDevice();
   }
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  // Left open, the device is paused: SDL calls the callback no more once that returns.
+  if (!leave_open_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::LeaveAtProgramEnd() {
+  const std::lock_guard lock(mutex_);
+  leave_open_ = true;
+  ring_count_ = 0;
 }
 
 bool SdlAudio::OpenDevice(std::string& error) {
@@ -89,14 +99,20 @@ bool SdlAudio::OpenDevice(std::string& error) {
 
 void SdlAudio::CloseDevice() {
   SDL_AudioDeviceID device = 0;
+  bool leave_open = false;
   {
     const std::lock_guard lock(mutex_);
     device = device_;
     device_ = 0;
     report_.device_open = false;
     ++report_.device_closes;
+    leave_open = leave_open_;
   }
   if (device == 0) return;
+  if (leave_open) {
+    SDL_PauseAudioDevice(device, 1);
+    return;
+  }
   const auto started = std::chrono::steady_clock::now();
   SDL_CloseAudioDevice(device);
   const auto took = std::chrono::steady_clock::now() - started;
@@ -175,6 +191,8 @@ void SdlAudio::Play(const AudioChunk& chunk) {
   }
   converted_.clear();
   resampler_.Convert(chunk.rate_hz, static_cast<uint32_t>(device_rate_hz_), chunk.samples, converted_);
+  output_filter_on_ = chunk.output_filter;
+  if (output_filter_on_) output_filter_.Apply(static_cast<uint32_t>(device_rate_hz_), converted_);
   if (!converted_.empty()) Queue(converted_.data(), converted_.size());
 }
 
@@ -185,7 +203,12 @@ void SdlAudio::ServicePointPassed() {
   }
   ++service_points_without_samples_;
   if (service_points_without_samples_ == kServicePointsToEnd) {
-    resampler_.Reset();
+    // The filter's last few milliseconds, then silence.
+    converted_.clear();
+    resampler_.Finish(converted_);
+    if (output_filter_on_) output_filter_.Apply(static_cast<uint32_t>(device_rate_hz_), converted_);
+    output_filter_.Reset();
+    if (!converted_.empty()) Queue(converted_.data(), converted_.size());
     sound_running_ = false;
   }
   // Now and then, while no sound plays: has the device been idle long enough to close?

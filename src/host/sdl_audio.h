@@ -71,6 +71,12 @@ class SdlAudio {
 
   AudioReport Report() const;
 
+  // The program has ended: what still plays is cut, and the destructor stops the device
+  // rather than closing it, leaving it to the process's end (closing it right after a sound
+  // takes some drivers a tenth of a second or far more). Only for the process's last moments.
+  void LeaveAtProgramEnd();
+  bool LeftOpen() const { return leave_open_; }
+
  private:
   SdlAudio();
   // Opens the device and starts it; false (and the reason in `error`) when there is none.
@@ -88,6 +94,8 @@ class SdlAudio {
 
   // The program's side (the thread that runs the machine).
   Resampler resampler_;
+  OutputFilter output_filter_;
+  bool output_filter_on_ = true;
   uint64_t current_transfer_ = 0;
   bool transfer_heard_ = false;
   int service_points_without_samples_ = 0;
@@ -104,6 +112,7 @@ class SdlAudio {
   bool want_open_ = true;
   bool reopen_failed_ = false;
   bool stopping_ = false;
+  bool leave_open_ = false;
   SDL_AudioDeviceID device_ = 0;  // 0 while closed
   // The device's rate and channels as first opened; the same are asked for each time.
   int device_rate_hz_ = kDeviceRateHz;

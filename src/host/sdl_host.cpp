@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
@@ -10,6 +12,7 @@
 #include "host/dos_environment.h"
 #include "host/sdl_keys.h"
 #include "host/window_icon.h"
+#include "host/window_system.h"
 
 namespace hexavarion {
 
@@ -34,6 +37,20 @@ bool HasDisplay() {
   return driver != "offscreen" && driver != "dummy";
 }
 
+volatile std::sig_atomic_t ending_signal = 0;
+
+void OnEndingSignal(int signal) { ending_signal = signal; }
+
+// SIGTERM and SIGINT mark the program for its end, which comes at the next service point
+// (at most a few milliseconds later) through the same way as the close button.
+void CatchEndingSignals() {
+  struct sigaction action {};
+  action.sa_handler = &OnEndingSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlHost> SdlHost::Open(const Options& options, std::string& error) {
@@ -44,6 +61,9 @@ std::unique_ptr<SdlHost> SdlHost::Open(const Options& options, std::string& erro
   // The window is drawn by the CPU straight into the X server's image: no OpenGL behind the
   // window surface, which on a machine without a GPU costs far more than it saves.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The signals are ours (SDL's own would turn them into the close button's status 0).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  CatchEndingSignals();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display to open a window on: ") + SDL_GetError();
     return nullptr;
@@ -73,9 +93,36 @@ SdlHost::SdlHost(std::unique_ptr<SdlVideo> video, std::unique_ptr<SdlAudio> audi
     : video_(std::move(video)), audio_(std::move(audio)) {}
 
 SdlHost::~SdlHost() {
-  audio_.reset();
+  Shutdown();
   video_.reset();
-  SDL_Quit();
+  // After a window destroyed from outside, SDL's shutdown would speak of it to the window
+  // system again and meet an error that ends the process with status 1: the process ends
+  // without it, the window system cleaning up after its client. The audio device left open
+  // at the end (see Shutdown) is left to the process's end too.
+  if (!WindowLost()) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlHost::Shutdown() {
+  if (video_) video_->Hide();
+  if (audio_) audio_->LeaveAtProgramEnd();
+  audio_.reset();
+}
+
+int SdlHost::EndingSignal() const { return ending_signal; }
+
+void SdlHost::PowerOff(Machine& machine) {
+  closed_ = true;
+  machine.HostPowerOff();
+}
+
+void SdlHost::CheckOutsideEnd(Machine& machine) {
+  if (closed_) return;
+  if (ending_signal != 0) {
+    PowerOff(machine);
+  } else if (WindowLost()) {
+    std::cerr << "hexavarion: the window was closed from outside\n";
+    PowerOff(machine);
+  }
 }
 
 void SdlHost::Sync(Machine& machine) {
@@ -88,6 +135,7 @@ void SdlHost::Sync(Machine& machine) {
   pending_release_ = 0;
   pressed_since_sync_ = 0;
   emulated_now_ = machine.Now();
+  CheckOutsideEnd(machine);
   const Pacer::Clock::time_point now = Pacer::Clock::now();
   if (now - last_poll_ >= kPollPeriod) PollEvents(machine);
   if (pacer_.Ahead(emulated_now_, now) < pacer_.LeadAllowed(emulated_now_)) return;
@@ -103,6 +151,7 @@ void SdlHost::Sync(Machine& machine) {
       PollEvents(machine);
     }
     last_poll_ = Pacer::Clock::now();
+    CheckOutsideEnd(machine);
   }
 }
 
@@ -110,9 +159,14 @@ void SdlHost::PollEvents(Machine& machine) {
   last_poll_ = Pacer::Clock::now();
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(machine, event);
+  CheckOutsideEnd(machine);
 }
 
 void SdlHost::HandleEvent(Machine& machine, const SDL_Event& event) {
+  if (event.type == SDL_SYSWMEVENT) {
+    NoteWindowSystemEvent(event);
+    return;
+  }
   switch (event.type) {
     case SDL_QUIT:
     case SDL_WINDOWEVENT:
@@ -129,13 +183,11 @@ void SdlHost::HandleEvent(Machine& machine, const SDL_Event& event) {
   }
   switch (event.type) {
     case SDL_QUIT:
-      closed_ = true;
-      machine.HostPowerOff();
+      PowerOff(machine);
       return;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-        closed_ = true;
-        machine.HostPowerOff();
+        PowerOff(machine);
       } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                  event.window.event == SDL_WINDOWEVENT_EXPOSED) {
         video_->Redraw();
@@ -176,10 +228,10 @@ void SdlHost::HandleEvent(Machine& machine, const SDL_Event& event) {
         if (event.key.repeat == 0) video_->ToggleFullscreen();
         return;
       }
-      if (const std::optional<Key> key = KeyFromPress(event.key.keysym)) machine.HostKeyTyped(*key);
+      for (const Key& key : keys_.Press(event.key.keysym)) machine.HostKeyTyped(key);
       return;
     case SDL_TEXTINPUT:
-      for (const Key& key : KeysFromText(event.text.text)) machine.HostKeyTyped(key);
+      for (const Key& key : keys_.Text(event.text.text)) machine.HostKeyTyped(key);
       return;
     default:
       return;
@@ -187,6 +239,7 @@ void SdlHost::HandleEvent(Machine& machine, const SDL_Event& event) {
 }
 
 void SdlHost::Present(const Frame& frame) {
+  if (WindowLost()) return;
   Activity();
   ++frames_presented_;
   video_->Present(frame);

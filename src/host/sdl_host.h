@@ -8,6 +8,7 @@
 #include "host/options.h"
 #include "host/pacer.h"
 #include "host/sdl_audio.h"
+#include "host/sdl_keys.h"
 #include "host/sdl_video.h"
 #include "machine/host.h"
 #include "machine/machine.h"
@@ -20,7 +21,9 @@ class SdlHost : public Host {
   static constexpr std::chrono::milliseconds kPollPeriod{5};
 
   // Opens the window as the options say and, unless they ask for no audio and when there is
-  // one, the audio device; nothing (with the reason in `error`) when there is no display.
+  // one, the audio device; nothing (with the reason in `error`) when there is no display. From
+  // then on SIGTERM and SIGINT end the program as the close button does, and EndingSignal()
+  // tells which came.
   static std::unique_ptr<SdlHost> Open(const Options& options, std::string& error);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
@@ -34,6 +37,14 @@ class SdlHost : public Host {
   double SecondsSinceMidnight() const override;
   void Diagnostic(std::string_view line) override;
 
+  // The signal (SIGTERM, SIGINT) that ended the program, or 0; a shell expects the status
+  // 128 plus its number.
+  int EndingSignal() const;
+  // The program has ended: the window goes at once, the sound after it (cut where it was).
+  void Shutdown();
+
+  SdlVideo& Video() { return *video_; }
+
   // The sound path's counters (for the benchmarks).
   AudioReport Audio() const;
   uint64_t FramesPresented() const { return frames_presented_; }
@@ -43,6 +54,10 @@ class SdlHost : public Host {
   void PollEvents(Machine& machine);
   void HandleEvent(Machine& machine, const SDL_Event& event);
   void Activity() { pacer_.Activity(emulated_now_); }
+  // The window or the process was told to end from outside: the program ends as by the
+  // close button.
+  void CheckOutsideEnd(Machine& machine);
+  void PowerOff(Machine& machine);
 
   std::unique_ptr<SdlVideo> video_;
   std::unique_ptr<SdlAudio> audio_;  // none when there is no audio device
@@ -53,6 +68,7 @@ class SdlHost : public Host {
   uint8_t buttons_ = 0;  // bit 0 left, 1 right, 2 middle
   uint8_t pressed_since_sync_ = 0;  // buttons that went down since the program last ran
   uint8_t pending_release_ = 0;     // and came up again before it could see them
+  KeyReader keys_;
   std::optional<std::pair<int, int>> warped_to_;  // where MovePointer put the host pointer
   uint64_t frames_presented_ = 0;
 };

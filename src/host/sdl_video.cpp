@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/pointer_arrow.h"
+#include "host/window_system.h"
 
 namespace hexavarion {
 
@@ -20,13 +21,16 @@ constexpr uint8_t Widen(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >
 }  // namespace
 
 std::unique_ptr<SdlVideo> SdlVideo::Open(const WindowSettings& settings, std::string& error) {
-  const uint32_t flags = SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  SDL_Window* window = SDL_CreateWindow("Hexavarion", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        settings.width, settings.height, flags);
+  const int width = std::max(settings.width, kMinimumWidth);
+  const int height = std::max(settings.height, kMinimumHeight);
+  const uint32_t flags = uint32_t{SDL_WINDOW_RESIZABLE} | (settings.fullscreen ? uint32_t{SDL_WINDOW_FULLSCREEN_DESKTOP} : 0u);
+  SDL_Window* window =
+      SDL_CreateWindow("Hexavarion", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
+  SDL_SetWindowMinimumSize(window, kMinimumWidth, kMinimumHeight);
   // The window's own surface, drawn by the CPU: without a GPU (a VM, a remote desktop, Xvfb)
   // any OpenGL path runs on a software rasteriser at several times the CPU and memory for the
   // same frames, and a 320 x 200 picture needs nothing a GPU offers.
@@ -40,12 +44,18 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const WindowSettings& settings, std::st
 
 SdlVideo::SdlVideo(SDL_Window* window) : window_(window) {
   SDL_ShowCursor(SDL_DISABLE);
+  WatchWindow(window_);
+  MeasureDrawable();
   Render(true);
 }
 
 SdlVideo::~SdlVideo() {
   if (format_) SDL_FreeFormat(format_);
+  // A window destroyed from outside is not destroyed again: the window system would answer
+  // with an error about it at SDL's shutdown, when the watch is no longer there to hear it.
+  if (WindowLost()) return;
   SDL_DestroyWindow(window_);
+  SettleWindowSystem();
 }
 
 void SdlVideo::Present(const Frame& frame) {
@@ -60,13 +70,48 @@ void SdlVideo::Present(const Frame& frame) {
   Render(mode_changed);
 }
 
-void SdlVideo::Redraw() { Render(true); }
-
-void SdlVideo::ToggleFullscreen() {
-  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void SdlVideo::Redraw() {
+  // The smallest size is a hint to the window manager; with none, nothing else holds it.
+  if (!Fullscreen()) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (width < kMinimumWidth || height < kMinimumHeight) {
+      SDL_SetWindowSize(window_, std::max(width, kMinimumWidth), std::max(height, kMinimumHeight));
+    }
+  }
+  MeasureDrawable();
   Render(true);
 }
+
+bool SdlVideo::Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void SdlVideo::ToggleFullscreen() {
+  SDL_SetWindowFullscreen(window_, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // The window system may carry the switch out later (a window manager's answer comes as a
+  // resize) or never (none to carry it out): the picture follows the size as it is now, and
+  // again at each resize.
+  Redraw();
+}
+
+void SdlVideo::Hide() {
+  if (WindowLost()) return;
+  SDL_HideWindow(window_);
+  // The window system takes it off the screen now, not when SDL next talks to it.
+  SettleWindowSystem();
+}
+
+void SdlVideo::MeasureDrawable() {
+  const Sizes s = CurrentSizes();
+  drawable_width_ = s.output_width;
+  drawable_height_ = s.output_height;
+  if (const std::optional<std::pair<int, int>> real = RealDrawableSize(window_)) {
+    drawable_width_ = std::max(real->first, 1);
+    drawable_height_ = std::max(real->second, 1);
+  }
+}
+
+Viewport SdlVideo::PictureArea() const { return ViewportIn(drawable_width_, drawable_height_); }
 
 void SdlVideo::Compose() {
   std::array<uint32_t, 256> colours{};
@@ -118,10 +163,7 @@ Viewport SdlVideo::ViewportIn(int width, int height) {
   return v;
 }
 
-Viewport SdlVideo::CurrentViewport() const {
-  const Sizes s = CurrentSizes();
-  return ViewportIn(s.output_width, s.output_height);
-}
+Viewport SdlVideo::CurrentViewport() const { return PictureArea(); }
 
 SDL_Rect SdlVideo::ScaleInto(SDL_Surface& surface, const Viewport& v, int first, int last) {
   const int bytes_per_pixel = surface.format->BytesPerPixel;
@@ -168,7 +210,9 @@ void SdlVideo::Render(bool whole) {
     SDL_UpdateWindowSurface(window_);
     return;
   }
-  const Viewport v = ViewportIn(surface->w, surface->h);
+  // Laid out for the drawable as it really is, within the surface SDL made for the size it
+  // believes in; the rest of the surface, if any, is never seen.
+  const Viewport v = ViewportIn(std::min(drawable_width_, surface->w), std::min(drawable_height_, surface->h));
   scaler_.Resize(v.width, v.height);
   Compose();
   window_behind_ = true;
@@ -216,6 +260,14 @@ SdlVideo::Sizes SdlVideo::CurrentSizes() const {
   Sizes sizes;
   SDL_GetWindowSize(window_, &sizes.window_width, &sizes.window_height);
   SDL_GetWindowSizeInPixels(window_, &sizes.output_width, &sizes.output_height);
+  // Where the window system's size differs from SDL's, SDL's is the one asked for; the
+  // window and its pixels are then taken to be the same (X11 has no scaled desktops).
+  if (drawable_width_ != sizes.output_width || drawable_height_ != sizes.output_height) {
+    if (RealDrawableSize(window_)) {
+      sizes.window_width = sizes.output_width = drawable_width_;
+      sizes.window_height = sizes.output_height = drawable_height_;
+    }
+  }
   sizes.window_width = std::max(sizes.window_width, 1);
   sizes.window_height = std::max(sizes.window_height, 1);
   sizes.output_width = std::max(sizes.output_width, 1);
@@ -231,7 +283,9 @@ std::pair<int, int> SdlVideo::DriverUnitsAt(int window_x, int window_y) const {
   const int64_t px = static_cast<int64_t>(window_x) * s.output_width / s.window_width - v.x;
   const int64_t py = static_cast<int64_t>(window_y) * s.output_height / s.window_height - v.y;
   const int x = static_cast<int>(std::clamp<int64_t>(px * kUnitsAcross / v.width, 0, kUnitsAcross - 1));
-  const int y = static_cast<int>(std::clamp<int64_t>(py * kUnitsDown / v.height, 0, kUnitsDown - 1));
+  // The last row is the edge, where a mouse moved on down stops at the driver's 200.
+  const int y = py >= v.height - 1 ? kUnitsDown
+                                   : static_cast<int>(std::clamp<int64_t>(py * kUnitsDown / v.height, 0, kUnitsDown - 1));
   return {x, y};
 }
 

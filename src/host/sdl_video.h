@@ -18,6 +18,14 @@
 
 namespace hexavarion {
 
+// How the window opens. The size is the window's (at least kMinimumWidth x kMinimumHeight);
+// full screen covers the display, the picture letterboxed in it.
+struct WindowSettings {
+  int width = 960;
+  int height = 720;
+  bool fullscreen = false;
+};
+
 // Where the picture stands in the window, in window coordinates.
 struct Viewport {
   int x = 0;
@@ -26,19 +34,14 @@ struct Viewport {
   int height = 1;
 };
 
-// How the window starts: its inner size (the picture stays 4:3 inside it) and whether it
-// starts on the full screen.
-struct WindowSettings {
-  int width = 960;
-  int height = 720;
-  bool fullscreen = false;
-};
-
 class SdlVideo {
  public:
   // 3 x 320 = 960 columns, 3 x 200 x 1.2 = 720 rows.
   static constexpr int kWindowWidth = 960;
   static constexpr int kWindowHeight = 720;
+  // The smallest window the user can make: the picture at its own size, 4:3.
+  static constexpr int kMinimumWidth = 320;
+  static constexpr int kMinimumHeight = 240;
 
   // Opens the window; nothing (and the reason in `error`) when there is no display.
   static std::unique_ptr<SdlVideo> Open(const WindowSettings& settings, std::string& error);
@@ -49,11 +52,24 @@ class SdlVideo {
   // Shows the frame: the pixels through the palette, the pointer over them; black in the
   // text modes.
   void Present(const Frame& frame);
-  // Draws the last frame again (after the window was resized, exposed or made fullscreen).
+  // Draws the last frame again (after the window was resized, exposed or made fullscreen),
+  // laid out for the window's size as it now is.
   void Redraw();
   void ToggleFullscreen();
+  bool Fullscreen() const;
+  // Takes the window off the screen at once (the program has ended; what remains is
+  // closing the sound).
+  void Hide();
 
-  // The driver units (x 0..639, y 0..199) under a window position, clamped to the picture.
+  // The window's size in pixels as last laid out for: the window system's own figure where
+  // it has one (SDL's can be the size asked for rather than the size given), else SDL's.
+  std::pair<int, int> DrawableSize() const { return {drawable_width_, drawable_height_}; }
+  // Where the picture stands, in pixels of the drawable.
+  Viewport PictureArea() const;
+
+  // The driver units under a window position: x 0..639, two a pixel column; y 0..199 down
+  // the picture's rows, and 200 on its bottom edge (its last window row) and below, as the
+  // driver gives when the mouse is moved far down. Clamped to those.
   std::pair<int, int> DriverUnitsAt(int window_x, int window_y) const;
   // The window position of the driver units, the middle of the units' window pixels.
   std::pair<int, int> WindowPositionOf(int16_t x, int16_t y) const;
@@ -73,6 +89,8 @@ class SdlVideo {
     int output_height = 1;
   };
   Sizes CurrentSizes() const;
+  // Reads the drawable's size afresh.
+  void MeasureDrawable();
   // Draws the kept frame into the window: all of it, or only the rows that changed since
   // the last time.
   void Render(bool whole);
@@ -84,6 +102,8 @@ class SdlVideo {
   SDL_Rect ScaleInto(SDL_Surface& surface, const Viewport& v, int first, int last);
 
   SDL_Window* window_ = nullptr;
+  int drawable_width_ = kWindowWidth;
+  int drawable_height_ = kWindowHeight;
   SDL_PixelFormat* format_ = nullptr;  // the format composed in
   // The surface last drawn into, and its size: a new one (after a resize) is drawn whole.
   SDL_Surface* surface_ = nullptr;

@@ -27,11 +27,17 @@ std::optional<std::filesystem::path> FileLookup::Find(std::string_view name) con
     std::error_code error;
     const std::filesystem::path exact = folder / name;
     if (std::filesystem::is_regular_file(exact, error)) return exact;
+    // Of several spellings of the name (a folder copied from a case-sensitive system may hold
+    // both "zerlin.pal" and "Zerlin.pal"), the first in byte order, whatever order the
+    // directory lists them in.
+    std::optional<std::filesystem::path> first;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-      if (SameNameIgnoringCase(it->path().filename().string(), name) && it->is_regular_file(error)) {
-        return it->path();
-      }
+      const std::string spelling = it->path().filename().string();
+      std::error_code kind_error;
+      if (!SameNameIgnoringCase(spelling, name) || !it->is_regular_file(kind_error)) continue;
+      if (!first || spelling < first->filename().string()) first = it->path();
     }
+    if (first) return first;
   }
   return std::nullopt;
 }

@@ -14,7 +14,9 @@ namespace hexavarion {
 class FileLookup {
  public:
   explicit FileLookup(std::vector<std::filesystem::path> folders) : folders_(std::move(folders)) {}
-  // The path of the file named `name` in the first folder that holds it, case ignored.
+  // The path of the file named `name` in the first folder that holds it, case ignored: in a
+  // folder that holds several spellings of it, the exact spelling, else the first spelling
+  // in byte order ("ZERLIN.PAL" before "Zerlin.pal" before "zerlin.pal").
   // A name with a directory part or a drive is never looked up: asset names are bare.
   std::optional<std::filesystem::path> Find(std::string_view name) const;
 
@@ -33,6 +35,14 @@ class DosFile {
 
  private:
   std::vector<uint8_t> bytes_;
+};
+
+// A file opened by name: its bytes, or nothing, and then whether it is missing or was found
+// but could not be read (no permission, a read error: DOS's "Device I/O error", not "File
+// not found").
+struct OpenedFile {
+  std::optional<DosFile> file;
+  bool unreadable = false;
 };
 
 }  // namespace hexavarion

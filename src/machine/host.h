@@ -37,6 +37,9 @@ struct AudioChunk {
   uint32_t rate_hz = 0;
   uint64_t transfer = 0;
   std::span<const uint8_t> samples;
+  // The card's output low-pass filter, as the mixer's output register sets it (on unless
+  // switched off).
+  bool output_filter = true;
 };
 
 class Host {

@@ -51,11 +51,11 @@ std::optional<std::string> Machine::Environment(std::string_view name) const {
 
 double Machine::SecondsSinceMidnight() const { return host_.SecondsSinceMidnight(); }
 
-std::optional<DosFile> Machine::OpenFile(std::string_view name) {
+OpenedFile Machine::OpenFile(std::string_view name) {
   Charge(Work::FileOpen);
   // The game's own report (or its silence) says which file it lacked; the user also learns
   // where it was looked for, once a file.
-  auto missing = [&](std::string_view why) -> std::optional<DosFile> {
+  auto note_problem = [&](std::string_view why) {
     std::string folders;
     for (const std::filesystem::path& folder : options_.file_folders) {
       folders += (folders.empty() ? "" : ", ") + folder.string();
@@ -63,18 +63,24 @@ std::optional<DosFile> Machine::OpenFile(std::string_view name) {
     std::string line = "the data file " + std::string(name) + " " + std::string(why) +
                        " (folders searched: " + (folders.empty() ? "none" : folders) + ")";
     if (std::ranges::find(file_problems_, line) == file_problems_.end()) file_problems_.push_back(std::move(line));
-    return std::nullopt;
   };
   const std::optional<std::filesystem::path> path = files_.Find(name);
-  if (!path) return missing("was not found");
-  std::ifstream in(*path, std::ios::binary | std::ios::ate);
-  if (!in) return missing("cannot be read at " + path->string());
-  std::vector<uint8_t> bytes(static_cast<size_t>(in.tellg()));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-    return missing("cannot be read at " + path->string());
+  if (!path) {
+    note_problem("was not found");
+    return {};
   }
-  return DosFile(std::move(bytes));
+  auto unreadable = [&]() {
+    note_problem("cannot be read at " + path->string());
+    return OpenedFile{std::nullopt, true};
+  };
+  std::ifstream in(*path, std::ios::binary | std::ios::ate);
+  if (!in) return unreadable();
+  const std::streamoff size = in.tellg();
+  if (size < 0) return unreadable();
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return unreadable();
+  return {DosFile(std::move(bytes)), false};
 }
 
 void Machine::Apply(const HostInput& input) {

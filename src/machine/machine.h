@@ -87,7 +87,7 @@ class Machine {
   // DOS: the environment, the time of day, files by bare name.
   std::optional<std::string> Environment(std::string_view name) const;
   double SecondsSinceMidnight() const;
-  std::optional<DosFile> OpenFile(std::string_view name);
+  OpenedFile OpenFile(std::string_view name);
   // Each file the program could not open, with the folders searched, for the host to tell.
   const std::vector<std::string>& FileProblems() const { return file_problems_; }
   // Charges reading `count` bytes of an open file.

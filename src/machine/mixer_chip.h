@@ -31,6 +31,8 @@ class MixerChip {
 
   // The master volume of the mono output: the mean of the left and right levels, 0 to 15.
   int MasterLevel() const;
+  // The output's low-pass filter: on unless the output register's bit 5 switches it off.
+  bool OutputFilter() const { return (registers_[kOutput] & 0x20) == 0; }
 
  private:
   std::array<uint8_t, 256> registers_{};

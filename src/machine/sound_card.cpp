@@ -102,7 +102,7 @@ void SoundCard::Advance(EmuTime now) {
     transfer_.next_due += transfer_.period;
   }
   if (played_.empty()) return;
-  host_.PlayAudio(AudioChunk{transfer_.rate_hz, transfer_.number, played_});
+  host_.PlayAudio(AudioChunk{transfer_.rate_hz, transfer_.number, played_, mixer_.OutputFilter()});
 }
 
 void SoundCard::MoveOneByte() {

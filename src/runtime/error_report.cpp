@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "machine/program_end.h"
 #include "runtime/screen.h"
 #include "runtime/text_output.h"
 
@@ -22,6 +23,7 @@ constexpr std::array kErrorTexts = {
     ErrorText{RuntimeError::IllegalFunctionCall, "Illegal function call"},
     ErrorText{RuntimeError::FileNotFound, "File not found"},
     ErrorText{RuntimeError::BadFileMode, "Bad file mode"},
+    ErrorText{RuntimeError::DeviceIoError, "Device I/O error"},
     ErrorText{RuntimeError::InputPastEndOfFile, "Input past end of file"},
 };
 
@@ -50,11 +52,16 @@ std::string AddressOf(const std::source_location& where) {
   return text.data();
 }
 
-void WaitForKey(Program& p) {
-  // Each poll is a keyboard service call with its cost, so the close button still ends the
-  // wait at the machine's next service point.
-  while (!p.machine.ReadKeyboard()) {
+// False when the window's close button ended the wait: each poll is a keyboard service call
+// with its cost, so the close button still ends it at the machine's next service point.
+bool WaitForKey(Program& p) {
+  try {
+    while (!p.machine.ReadKeyboard()) {
+    }
+  } catch (const ProgramEnd&) {
+    return false;
   }
+  return true;
 }
 
 }  // namespace
@@ -67,11 +74,14 @@ void ReportError(Program& p, RuntimeError error, std::source_location where) {
   PrintText(p, line, LineBreak::Yes);
   PrintText(p, kPrompt, LineBreak::No);
   p.machine.FlushKeyboard();
-  WaitForKey(p);
+  const std::string errors = "\n" + line + "\n" + std::string(kPrompt);
+  // Closed rather than answered: the report still ends the program as a key would, its text
+  // on standard error and its status, without the way back to a screen nobody sees.
+  if (!WaitForKey(p)) p.machine.Terminate(static_cast<int>(error), errors);
   // From the graphics screen back to the text screen the program started on; on the text
   // screen the report stays where it was written.
   if (!p.machine.Video().IsText()) ReturnToTextScreen(p);
-  p.machine.Terminate(static_cast<int>(error), "\n" + line + "\n" + std::string(kPrompt));
+  p.machine.Terminate(static_cast<int>(error), errors);
 }
 
 }  // namespace hexavarion

@@ -109,8 +109,9 @@ int32_t FieldValue(std::string_view field) {
 }  // namespace
 
 void LoadPalette(Program& p, std::string_view name) {
-  const std::optional<DosFile> file = p.machine.OpenFile(name);
-  if (!file) ReportError(p, RuntimeError::FileNotFound);
+  const OpenedFile opened = p.machine.OpenFile(name);
+  if (!opened.file) ReportError(p, opened.unreadable ? RuntimeError::DeviceIoError : RuntimeError::FileNotFound);
+  const std::optional<DosFile>& file = opened.file;
   RecordReader reader(file->Bytes());
   std::string record;
   for (int index = 0; index < kPaletteEntries; ++index) {
@@ -131,8 +132,9 @@ void LoadPalette(Program& p, std::string_view name) {
 }
 
 void LoadImage(Program& p, std::string_view name) {
-  const std::optional<DosFile> file = p.machine.OpenFile(name);
-  if (!file) ReportError(p, RuntimeError::FileNotFound);
+  const OpenedFile opened = p.machine.OpenFile(name);
+  if (!opened.file) ReportError(p, opened.unreadable ? RuntimeError::DeviceIoError : RuntimeError::FileNotFound);
+  const std::optional<DosFile>& file = opened.file;
   const std::span<const uint8_t> bytes = file->Bytes();
   if (bytes.size() < kImageHeaderBytes) {
     p.machine.ChargeFileRead(bytes.size());

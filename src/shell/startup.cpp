@@ -15,7 +15,7 @@ ProgramResult RunHexavarion(Machine& machine) {
     SetScreenMode(p, 13);
     CheckDevices(p);
     p.Players = 1;
-    p.SoundFlag = "Y";
+    p.SoundFlag.assign(1, 'Y');
     p.TitleMusicFlag = 1;
     SeedRandom(p, machine.SecondsSinceMidnight());
     TitleMenu(p);

@@ -72,7 +72,9 @@ void DrawMenu(Program& p) {
     if (n == kPlayers) {
       PrintText(p, label, LineBreak::No);
       // A number is printed with a blank in front of it, where its sign would stand.
-      PrintText(p, " " + std::to_string(p.Players), LineBreak::Yes);
+      std::string number = std::to_string(p.Players);
+      number.insert(number.begin(), ' ');
+      PrintText(p, number, LineBreak::Yes);
     } else if (n == kSound) {
       PrintText(p, label, LineBreak::No);
       PrintText(p, p.SoundFlag, LineBreak::Yes);
@@ -117,7 +119,7 @@ Stage Act(Program& p) {
       p.Players = p.Players == 1 ? 2 : 1;
       return Stage::MenuSetUp;
     case kSound:
-      p.SoundFlag = p.SoundFlag == "Y" ? "N" : "Y";
+      p.SoundFlag.assign(1, p.SoundFlag == "Y" ? 'N' : 'Y');
       return Stage::MenuSetUp;
     case kCredits:
       ShowCredits(p);

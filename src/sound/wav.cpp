@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "runtime/error_report.h"
 #include "sound/dma.h"
 
 namespace hexavarion {
@@ -42,7 +43,11 @@ void Play(Program& p, uint32_t samples, int32_t rate_hz) {
 
 void PlayWav(Program& p, std::string_view name, int32_t rate_hz) {
   if (p.SoundFlag == "N") return;
-  const std::optional<DosFile> file = p.machine.OpenFile(name);
+  const OpenedFile opened = p.machine.OpenFile(name);
+  // A file that is there but cannot be read is a failure of the file system, not a missing
+  // sound.
+  if (opened.unreadable) ReportError(p, RuntimeError::DeviceIoError);
+  const std::optional<DosFile>& file = opened.file;
   if (!file) {
     ReportUnplayable(p, name, "is missing");
     return;

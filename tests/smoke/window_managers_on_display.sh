@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# The part of window_managers.sh that runs with DISPLAY set to the Xvfb server.
+# Usage: window_managers_on_display.sh PATH_TO_HEXAVARION none|openbox
+set -uo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+game="$1"
+manager="$2"
+work="$(mktemp -d)"
+manager_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+convert=/usr/bin/convert
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+if [ "$manager" = openbox ]; then
+  openbox --config-file /dev/null >"$work/openbox.log" 2>&1 &
+  manager_pid=$!
+  for _ in $(seq 1 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+  done
+fi
+
+start_game() {
+  BLASTER="A220 I5 D1" SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0" \
+    "$game" >"$work/stdout" 2>"$work/stderr" &
+  game_pid=$!
+  window=""
+  # A sanitized build on a busy machine can take a while to open its window.
+  for _ in $(seq 1 180); do
+    window="$(xdotool search --name '^Hexavarion$' 2>/dev/null | head -n 1 || true)"
+    [ -n "$window" ] && break
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.5
+  done
+  if [ -z "$window" ]; then
+    fail "no window within 90 s"
+    cat "$work/stderr"
+    kill "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+    game_pid=""
+    return 1
+  fi
+  # The title menu, drawn once its pointer is shown, is still from then on but for the pulse.
+  sleep 3
+}
+
+# Width and height of the window's drawable as the X server has it.
+window_size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}'; }
+
+# The window's picture area, cut from its screenshot and brought to 96x72: the largest 4:3
+# rectangle in the middle of the window, as a player would find it.
+picture_of_window() {
+  local out="$1"
+  read -r w h < <(window_size)
+  local pw=$w ph=$h
+  if [ $((w * 3)) -gt $((h * 4)) ]; then pw=$((h * 4 / 3)); else ph=$((w * 3 / 4)); fi
+  local px=$(((w - pw) / 2)) py=$(((h - ph) / 2))
+  import -window "$window" "$work/window.png" 2>/dev/null
+  $convert "$work/window.png" -crop "${pw}x${ph}+${px}+${py}" +repage -resize '96x72!' "$out"
+  # The bars beside or above the picture must be black.
+  if [ "$px" -gt 1 ]; then
+    local bar
+    bar="$($convert "$work/window.png" -crop "$((px - 1))x${h}+0+0" -format '%[fx:maxima]' info:)"
+    [ "$bar" = "0" ] || fail "$3: the bar left of the picture is not black ($bar)"
+  fi
+  if [ "$py" -gt 1 ]; then
+    local bar
+    bar="$($convert "$work/window.png" -crop "${w}x$((py - 1))+0+0" -format '%[fx:maxima]' info:)"
+    [ "$bar" = "0" ] || fail "$3: the bar above the picture is not black ($bar)"
+  fi
+  echo "$3: window ${w}x${h}, picture ${pw}x${ph} at ${px},${py}"
+  cp "$work/window.png" "${SMOKE_SHOTS:-$work}/${manager}_$3.png" 2>/dev/null || true
+}
+
+# The picture matches the first one (the menu's pulse and the scaling aside).
+same_picture() {
+  local difference
+  difference="$($convert "$work/reference.png" "$1" -metric RMSE -compare -format '%[distortion]' info: 2>/dev/null)"
+  if awk -v d="$difference" 'BEGIN { exit !(d < 0.08) }'; then
+    echo "$2: the whole picture (difference $difference)"
+  else
+    fail "$2: the picture is not the whole picture (difference $difference)"
+  fi
+}
+
+wait_for_size() {  # until the window's size is $1 x $2, up to 3 s
+  for _ in $(seq 1 30); do
+    [ "$(window_size)" = "$1 $2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+start_game || exit 1
+read -r first_w first_h < <(window_size)
+[ "$first_w $first_h" = "960 720" ] || fail "the window opened at ${first_w}x${first_h}"
+picture_of_window "$work/reference.png" - opened
+
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
+xdotool mousemove 1 1
+xdotool key --window "$window" alt+Return
+sleep 1.5
+if [ "$manager" = openbox ]; then
+  wait_for_size 1280 1024 || fail "fullscreen did not cover the screen: $(window_size)"
+fi
+picture_of_window "$work/full.png" - fullscreen
+same_picture "$work/full.png" fullscreen
+
+xdotool key --window "$window" alt+Return
+sleep 1.5
+wait_for_size 960 720 || fail "the second Alt+Enter did not bring back 960x720: $(window_size)"
+picture_of_window "$work/back.png" - windowed_again
+same_picture "$work/back.png" windowed_again
+
+xdotool windowsize "$window" 1200 600
+sleep 1
+picture_of_window "$work/wide.png" - resized_wide
+same_picture "$work/wide.png" resized_wide
+
+xdotool windowsize "$window" 150 100
+sleep 1
+read -r small_w small_h < <(window_size)
+if [ "$small_w" -lt 320 ] || [ "$small_h" -lt 240 ]; then fail "the window stayed at ${small_w}x${small_h}"; fi
+picture_of_window "$work/small.png" - made_small
+same_picture "$work/small.png" made_small
+
+# The window destroyed from outside.
+xdotool windowclose "$window"
+for _ in $(seq 1 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$game_pid" 2>/dev/null; then
+  fail "still running 5 s after its window was destroyed"
+else
+  wait "$game_pid"
+  code=$?
+  game_pid=""
+  lines="$(wc -l <"$work/stderr")"
+  [ "$code" -eq 0 ] || fail "the window destroyed from outside gave status $code"
+  [ "$lines" -eq 1 ] || fail "the window destroyed from outside gave $lines lines on standard error"
+  echo "window destroyed: status $code, standard error: $(cat "$work/stderr")"
+fi
+
+# The ending signals.
+for signal in TERM INT; do
+  start_game || continue
+  kill "-$signal" "$game_pid"
+  for _ in $(seq 1 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  wait "$game_pid"
+  code=$?
+  game_pid=""
+  expected=$((128 + $(kill -l "$signal")))
+  [ "$code" -eq "$expected" ] || { fail "SIG$signal gave status $code, not $expected"; cat "$work/stderr"; }
+  echo "SIG$signal: status $code"
+done
+
+[ "$failures" -eq 0 ] || exit 1
+echo "all checks passed"
