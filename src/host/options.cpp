@@ -144,8 +144,12 @@ std::string Usage() {
       "A code-breaking board game: find the hidden code of four colours in eight guesses.\n"
       "\n";
   for (const OptionName& option : kOptions) {
-    std::string left = "  --" + std::string(option.name);
-    if (option.takes == Takes::Value) left += "=" + std::string(option.value_name);
+    std::string left = "  --";
+    left += option.name;
+    if (option.takes == Takes::Value) {
+      left += '=';
+      left += option.value_name;
+    }
     left.resize(std::max<size_t>(left.size() + 2, 24), ' ');
     usage += left + std::string(option.help) + "\n";
   }
