@@ -31,10 +31,13 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& error) {
   auto audio = std::unique_ptr<SdlAudio>(new SdlAudio());
   if (!audio->OpenDevice(error)) return nullptr;
   // SDL's disk driver, which writes what would be heard to a file, starts the file afresh at
-  // each opening: it stays open, so the file keeps all of a run.
+  // each opening: it stays open, so the file keeps all of a run. So does a page's audio
+  // context (SDL's emscripten driver), which may only start in a click; a device that stays
+  // open needs no thread to open and close it.
   const char* driver = SDL_GetCurrentAudioDriver();
-  audio->stays_open_ = driver && std::string_view(driver) == "disk";
-  audio->opener_ = std::thread(&SdlAudio::KeepDeviceAsWanted, audio.get());
+  const std::string_view name = driver ? driver : "";
+  audio->stays_open_ = name == "disk" || name == "emscripten";
+  if (!audio->stays_open_) audio->opener_ = std::thread(&SdlAudio::KeepDeviceAsWanted, audio.get());
   return audio;
 }
 

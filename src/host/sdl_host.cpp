@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "host/dos_environment.h"
+#include "host/event_wait.h"
 #include "host/sdl_keys.h"
 #include "host/window_icon.h"
 #include "host/window_system.h"
@@ -146,7 +147,7 @@ void SdlHost::Sync(Machine& machine) {
     const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(ahead);
     if (wait.count() <= 0) return;
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait.count()))) {
+    if (WaitForEvent(event, wait)) {
       HandleEvent(machine, event);
       PollEvents(machine);
     }

@@ -1,0 +1,46 @@
+// The browser version's program: the page starts it at the player's first click (so the
+// audio context may start with it), it runs the game on the real host as the desktop one
+// does, and hands the game's last words to the page when it ends.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "host/sdl_host.h"
+#include "shell/startup.h"
+
+namespace {
+
+// The page shows the end: the exit status and the text the program left on the text screen.
+// clang-format off
+EM_JS(void, TellPageTheEnd, (int status, const char* output), {
+  if (Module['onGameEnd']) Module['onGameEnd'](status, UTF8ToString(output));
+});
+// clang-format on
+
+}  // namespace
+
+int main() {
+  using namespace hexavarion;
+  // A page has no environment of its own: the machine's card is the one the desktop's play
+  // script names, at 220h, IRQ 5, DMA channel 1.
+  setenv("BLASTER", "A220 I5 D1", 0);
+  std::string error;
+  std::unique_ptr<SdlHost> host = SdlHost::Open(error);
+  if (!host) {
+    std::cerr << "hexavarion: " << error << '\n';
+    TellPageTheEnd(1, error.c_str());
+    return 1;
+  }
+  ProgramResult result;
+  {
+    // The data files are packed with the page and unpacked into /data before the start.
+    Machine machine(*host, MachineOptions{.mouse_installed = true, .file_folders = {"/data"}});
+    result = RunHexavarion(machine);
+  }
+  host.reset();
+  std::cout << result.output << std::flush;
+  if (!result.errors.empty()) std::cerr << result.errors << '\n';
+  TellPageTheEnd(result.status, (result.output + result.errors).c_str());
+  return result.status;
+}

@@ -1,0 +1,185 @@
+// What the browser checks and the benchmark share: the page served by `scripts/web.sh serve`
+// on 127.0.0.1, Debian's Chromium driven by puppeteer-core, and the canvas read back.
+import { spawn } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { createServer } from 'node:net';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const chromiumPath = process.env.HEXAVARION_CHROMIUM || '/usr/bin/chromium';
+// Where scripts/web.sh's native build leaves the frames the page is checked against.
+export const framesDir = path.join(root, 'build/web-native/web/frames');
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+// Starts `scripts/web.sh serve` on a free port and waits until it answers; gives its address
+// and a function that stops it.
+export async function serve() {
+  const port = await freePort();
+  const server = spawn('bash', [path.join(root, 'scripts/web.sh'), 'serve', String(port)], {
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let said = '';
+  server.stdout.on('data', (chunk) => { said += chunk; });
+  server.stderr.on('data', (chunk) => { said += chunk; });
+  const url = `http://127.0.0.1:${port}/`;
+  const stop = () => new Promise((resolve) => {
+    if (server.exitCode !== null) return resolve();
+    server.once('exit', resolve);
+    server.kill('SIGTERM');
+  });
+  for (let waited = 0; waited < 600_000; waited += 200) {
+    if (server.exitCode !== null) throw new Error(`web.sh serve ended (${server.exitCode}):\n${said}`);
+    if (said.includes(`http://127.0.0.1:${port}/`)) {
+      try {
+        const response = await fetch(url);
+        if (response.ok) return { url, stop, said: () => said };
+      } catch {
+        // not listening yet
+      }
+    }
+    await sleep(200);
+  }
+  await stop();
+  throw new Error(`web.sh serve did not answer:\n${said}`);
+}
+
+export async function launch() {
+  return puppeteer.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    // As root there is no sandbox for Chromium to start.
+    args: ['--no-sandbox', '--window-size=1024,800'],
+    defaultViewport: { width: 1024, height: 800 },
+  });
+}
+
+// Before the page's own scripts: notes each buffer the page's audio hands to Web Audio
+// (SDL's ScriptProcessorNode), with its loudest sample and when it will be heard.
+export function watchAudio() {
+  window.__audio = { buffers: 0, sounding: 0, peak: 0, firstSound: null, context: null };
+  const make = AudioContext.prototype.createScriptProcessor;
+  AudioContext.prototype.createScriptProcessor = function (...args) {
+    const node = make.apply(this, args);
+    const context = this;
+    window.__audio.context = context;
+    let handler = null;
+    const watched = (event) => {
+      handler(event);
+      const samples = event.outputBuffer.getChannelData(0);
+      let peak = 0;
+      let first = -1;
+      for (let i = 0; i < samples.length; ++i) {
+        const level = Math.abs(samples[i]);
+        if (level > peak) peak = level;
+        if (first < 0 && level > 1e-4) first = i;
+      }
+      window.__audio.buffers += 1;
+      window.__audio.peak = Math.max(window.__audio.peak, peak);
+      if (first >= 0) {
+        window.__audio.sounding += 1;
+        if (window.__audio.firstSound === null) {
+          // When its first sample reaches the output, on the page's clock.
+          const stamp = context.getOutputTimestamp();
+          const at = event.playbackTime + first / context.sampleRate;
+          window.__audio.firstSound = {
+            handledAt: performance.now(),
+            heardAt: stamp.performanceTime + (at - stamp.contextTime) * 1000 + (context.outputLatency || 0) * 1000,
+          };
+        }
+      }
+    };
+    Object.defineProperty(node, 'onaudioprocess', {
+      get: () => handler,
+      set: (value) => { handler = value; node.addEventListener('audioprocess', watched); },
+    });
+    return node;
+  };
+}
+
+// A frame of the native build: 320 x 200 pixels of red, green and blue.
+export function nativeFrame(name) {
+  return readFileSync(path.join(framesDir, `${name}.rgb`));
+}
+
+// Where the game draws its 4:3 picture in the canvas (as the host's viewport: the largest
+// 4:3 box in the middle), in canvas pixels.
+export function viewport(width, height) {
+  let w = width;
+  let h = Math.floor(width * 3 / 4);
+  if (width * 3 > height * 4) {
+    h = height;
+    w = Math.floor(height * 4 / 3);
+  }
+  return { x: Math.floor((width - w) / 2), y: Math.floor((height - h) / 2), w, h };
+}
+
+// The canvas as it is now: its size, its place on the page and its pixels.
+export async function readCanvas(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const rect = canvas.getBoundingClientRect();
+    const context = canvas.getContext('2d');
+    const { data } = context.getImageData(0, 0, canvas.width, canvas.height);
+    return {
+      width: canvas.width, height: canvas.height,
+      rect: { left: rect.left, top: rect.top, width: rect.width, height: rect.height },
+      pixels: Array.from(data),
+    };
+  });
+}
+
+// Compares the canvas with a native frame at the middle of every 4th pixel whose
+// neighbours all have its colour (there sharp scaling gives the colour itself), skipping
+// the parts of the native frame a pointer may cover. Gives the points compared and missed.
+export function compareWithFrame(canvas, frame) {
+  const v = viewport(canvas.width, canvas.height);
+  const at = (x, y) => 3 * (y * 320 + x);
+  let compared = 0;
+  const missed = [];
+  for (let y = 1; y < 199; y += 4) {
+    for (let x = 1; x < 319; x += 4) {
+      const i = at(x, y);
+      let uniform = true;
+      for (let dy = -1; dy <= 1 && uniform; ++dy) {
+        for (let dx = -1; dx <= 1 && uniform; ++dx) {
+          const j = at(x + dx, y + dy);
+          uniform = frame[j] === frame[i] && frame[j + 1] === frame[i + 1] && frame[j + 2] === frame[i + 2];
+        }
+      }
+      if (!uniform) continue;
+      const cx = Math.floor(v.x + (x + 0.5) * v.w / 320);
+      const cy = Math.floor(v.y + (y + 0.5) * v.h / 200);
+      const k = 4 * (cy * canvas.width + cx);
+      compared += 1;
+      const off = Math.max(Math.abs(canvas.pixels[k] - frame[i]), Math.abs(canvas.pixels[k + 1] - frame[i + 1]),
+                           Math.abs(canvas.pixels[k + 2] - frame[i + 2]));
+      if (off > 2) missed.push({ x, y, want: [frame[i], frame[i + 1], frame[i + 2]], got: canvas.pixels.slice(k, k + 3) });
+    }
+  }
+  return { compared, missed };
+}
+
+// The page position (CSS pixels) of a point in the mouse driver's units (x 0..639, y 0..199).
+export function pagePoint(canvas, x, y) {
+  const v = viewport(canvas.width, canvas.height);
+  const cx = v.x + (x / 2 + 0.5) * v.w / 320;
+  const cy = v.y + (y + 0.5) * v.h / 200;
+  return {
+    x: canvas.rect.left + cx * canvas.rect.width / canvas.width,
+    y: canvas.rect.top + cy * canvas.rect.height / canvas.height,
+  };
+}
