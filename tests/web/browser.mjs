@@ -110,11 +110,6 @@ export function watchAudio() {
   };
 }
 
-// A frame of the native build: 320 x 200 pixels of red, green and blue.
-export function nativeFrame(name) {
-  return readFileSync(path.join(framesDir, `${name}.rgb`));
-}
-
 // Where the game draws its 4:3 picture in the canvas (as the host's viewport: the largest
 // 4:3 box in the middle), in canvas pixels.
 export function viewport(width, height) {
@@ -127,29 +122,50 @@ export function viewport(width, height) {
   return { x: Math.floor((width - w) / 2), y: Math.floor((height - h) / 2), w, h };
 }
 
-// The canvas as it is now: its size, its place on the page and its pixels.
-export async function readCanvas(page) {
+// The canvas's size in pixels and its place on the page.
+export async function canvasPlace(page) {
   return page.evaluate(() => {
     const canvas = document.getElementById('canvas');
     const rect = canvas.getBoundingClientRect();
-    const context = canvas.getContext('2d');
-    const { data } = context.getImageData(0, 0, canvas.width, canvas.height);
     return {
       width: canvas.width, height: canvas.height,
       rect: { left: rect.left, top: rect.top, width: rect.width, height: rect.height },
-      pixels: Array.from(data),
     };
   });
 }
 
+// The colours of the canvas at the given canvas pixels, read in the page (a whole canvas
+// carried over the wire each time would hold up the page, and the game with it).
+async function readPoints(page, points) {
+  return page.evaluate((points) => {
+    const canvas = document.getElementById('canvas');
+    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    return points.map(([x, y]) => {
+      const k = 4 * (y * canvas.width + x);
+      return [data[k], data[k + 1], data[k + 2]];
+    });
+  }, points);
+}
+
+// A checksum of the canvas's pixels, to tell whether the picture changed.
+async function canvasChecksum(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const words = new Uint32Array(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data.buffer);
+    let sum = 0;
+    for (let i = 0; i < words.length; ++i) sum = (Math.imul(sum, 31) + words[i]) | 0;
+    return sum;
+  });
+}
+
 // Compares the canvas with a native frame at the middle of every 4th pixel whose
-// neighbours all have its colour (there sharp scaling gives the colour itself), skipping
-// the parts of the native frame a pointer may cover. Gives the points compared and missed.
-export function compareWithFrame(canvas, frame) {
-  const v = viewport(canvas.width, canvas.height);
+// neighbours all have its colour (there sharp scaling gives the colour itself). Gives the
+// points compared and those missed.
+export async function compareWithFrame(page, frame) {
+  const place = await canvasPlace(page);
+  const v = viewport(place.width, place.height);
   const at = (x, y) => 3 * (y * 320 + x);
-  let compared = 0;
-  const missed = [];
+  const sources = [];
   for (let y = 1; y < 199; y += 4) {
     for (let x = 1; x < 319; x += 4) {
       const i = at(x, y);
@@ -160,17 +176,60 @@ export function compareWithFrame(canvas, frame) {
           uniform = frame[j] === frame[i] && frame[j + 1] === frame[i + 1] && frame[j + 2] === frame[i + 2];
         }
       }
-      if (!uniform) continue;
-      const cx = Math.floor(v.x + (x + 0.5) * v.w / 320);
-      const cy = Math.floor(v.y + (y + 0.5) * v.h / 200);
-      const k = 4 * (cy * canvas.width + cx);
-      compared += 1;
-      const off = Math.max(Math.abs(canvas.pixels[k] - frame[i]), Math.abs(canvas.pixels[k + 1] - frame[i + 1]),
-                           Math.abs(canvas.pixels[k + 2] - frame[i + 2]));
-      if (off > 2) missed.push({ x, y, want: [frame[i], frame[i + 1], frame[i + 2]], got: canvas.pixels.slice(k, k + 3) });
+      if (uniform) sources.push([x, y]);
     }
   }
-  return { compared, missed };
+  const colours = await readPoints(page, sources.map(([x, y]) => [
+    Math.floor(v.x + (x + 0.5) * v.w / 320), Math.floor(v.y + (y + 0.5) * v.h / 200)]));
+  const missed = [];
+  sources.forEach(([x, y], n) => {
+    const i = at(x, y);
+    const got = colours[n];
+    const off = Math.max(...[0, 1, 2].map((c) => Math.abs(got[c] - frame[i + c])));
+    if (off > 2) missed.push({ x, y, want: [frame[i], frame[i + 1], frame[i + 2]], got });
+  });
+  return { compared: sources.length, missed };
+}
+
+// Whether the points a comparison missed all lie where the pointer may be: within one box of
+// the arrow's size (10 x 14 pixels), which the host draws over the frame and the native
+// frames leave out.
+export function onlyThePointerMissed(missed) {
+  if (missed.length === 0) return true;
+  const xs = missed.map((m) => m.x);
+  const ys = missed.map((m) => m.y);
+  return Math.max(...xs) - Math.min(...xs) < 10 && Math.max(...ys) - Math.min(...ys) < 14;
+}
+
+// Reads the canvas until it shows the native frame (the pointer aside) or `timeoutMs` has
+// passed; gives the last comparison.
+export async function waitForFrame(page, frame, timeoutMs) {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const result = await compareWithFrame(page, frame);
+    result.matches = result.compared > 500 && onlyThePointerMissed(result.missed);
+    if (result.matches || Date.now() > until) return result;
+    await sleep(100);
+  }
+}
+
+// Waits until the picture stops changing: two reads of the canvas `ms` apart the same (a
+// fade steps every 37.5 ms), or `timeoutMs` has passed; true when it stood still.
+export async function waitUntilStill(page, ms, timeoutMs) {
+  const until = Date.now() + timeoutMs;
+  let before = await canvasChecksum(page);
+  while (Date.now() < until) {
+    await sleep(ms);
+    const now = await canvasChecksum(page);
+    if (now === before) return true;
+    before = now;
+  }
+  return false;
+}
+
+// A frame of the native build: 320 x 200 pixels of red, green and blue.
+export function nativeFrame(name) {
+  return readFileSync(path.join(framesDir, `${name}.rgb`));
 }
 
 // The page position (CSS pixels) of a point in the mouse driver's units (x 0..639, y 0..199).

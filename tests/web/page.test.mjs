@@ -1,0 +1,149 @@
+// The browser version in Debian's Chromium, as a player meets it: the page served from
+// 127.0.0.1 by `scripts/web.sh serve`, real mouse and key events, the canvas compared with
+// the frames the native build draws (build/web-native/web/frames), the audio context watched.
+import assert from 'node:assert/strict';
+import { existsSync, readFileSync } from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import * as web from './browser.mjs';
+
+const haveChromium = existsSync(web.chromiumPath);
+if (!haveChromium) console.log(`SKIP: no Chromium at ${web.chromiumPath}; the browser checks did not run`);
+
+let server;
+let browser;
+let page;
+const problems = [];  // console errors, page errors, failed or foreign requests
+const requests = [];
+
+const version = readFileSync(path.join(web.root, 'CMakeLists.txt'), 'utf8').match(/project\([^)]*VERSION\s+([0-9.]+)/)[1];
+
+// Driver units of a point inside each title menu line, and of the middle of colour c's peg.
+const menu = { START: [300, 138], PLAYERS: [300, 146] };
+const peg = (colour) => [2 * (169 + 17 * (colour - 1) + 7), 30];
+
+// A click as a hand makes it: move there, press, hold a moment, let go, wait for the game.
+async function clickAt([x, y]) {
+  const point = web.pagePoint(await web.canvasPlace(page), x, y);
+  await page.mouse.move(point.x, point.y, { steps: 4 });
+  await page.mouse.down();
+  await web.sleep(80);
+  await page.mouse.up();
+  await web.sleep(350);
+}
+
+// Asserts that the canvas came to show the native frame; when it did not, the page as it
+// was goes beside the native frames, to look at.
+async function assertShows(result, name) {
+  if (result.matches) return;
+  const shot = path.join(web.framesDir, `browser_${name}.png`);
+  await page.screenshot({ path: shot });
+  assert.fail(`the canvas is not the native ${name} frame: ${result.missed.length} of ${result.compared} points differ, ` +
+              `first ${JSON.stringify(result.missed.slice(0, 3))}; the page is in ${shot}`);
+}
+
+before(async () => {
+  if (!haveChromium) return;
+  server = await web.serve();
+  browser = await web.launch();
+  page = await browser.newPage();
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`console: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('requestfailed', (request) => problems.push(`failed: ${request.url()}`));
+  page.on('request', (request) => {
+    requests.push(request.url());
+    if (!request.url().startsWith(server.url) && !request.url().startsWith('data:')) {
+      problems.push(`fetched from outside the page's folder: ${request.url()}`);
+    }
+  });
+  page.on('response', (response) => {
+    if (response.status() >= 400) problems.push(`${response.status()}: ${response.url()}`);
+  });
+  await page.evaluateOnNewDocument(web.watchAudio);
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+test('before the first click: the name, version, icon and how to play, over the dimmed title', { skip: !haveChromium }, async () => {
+  assert.match(server.said(), /http:\/\/127\.0\.0\.1:\d+\//, 'serve prints the address');
+  await page.goto(server.url);
+  await page.waitForFunction(() => window.hexavarion.state === 'ready', { timeout: 30_000 });
+  const shown = await page.evaluate(() => {
+    const box = (id) => {
+      const r = document.getElementById(id).getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height };
+    };
+    return {
+      title: document.title,
+      icon: document.querySelector('link[rel=icon]').href,
+      name: document.querySelector('header .name').textContent,
+      prompt: document.getElementById('prompt').textContent,
+      covered: getComputedStyle(document.getElementById('cover')).display !== 'none',
+      picture: box('title'),
+      area: box('screen'),
+      dimmed: Number(getComputedStyle(document.getElementById('title')).opacity),
+      howToPlay: [...document.querySelectorAll('#how-to-play li')].map((li) => li.textContent),
+    };
+  });
+  assert.equal(shown.title, 'Hexavarion');
+  assert.equal(shown.name, `Hexavarion ${version}`);
+  assert.ok(requests.includes(shown.icon), 'the icon was fetched');
+  assert.equal(shown.prompt, 'click to play');
+  assert.ok(shown.covered && shown.dimmed < 1);
+  // The title stands in the game's own 4:3 box, in the middle of the area.
+  const v = web.viewport(Math.round(shown.area.width), Math.round(shown.area.height));
+  assert.ok(Math.abs(shown.picture.width - v.w) <= 1 && Math.abs(shown.picture.height - v.h) <= 1, JSON.stringify(shown));
+  assert.ok(Math.abs(shown.picture.left - shown.area.left - v.x) <= 1);
+  assert.ok(shown.howToPlay.some((line) => line.includes('Escape')), 'the README\'s how to play is on the page');
+  await page.click('#help-link');
+  assert.ok(await page.$eval('#how-to-play', (aside) => aside.getBoundingClientRect().height > 0), 'How to play opens');
+  await page.click('#help-close');
+  assert.ok(await page.$eval('#how-to-play', (aside) => aside.getBoundingClientRect().height === 0));
+  assert.equal(await page.evaluate(() => window.hexavarion.state), 'ready', 'nothing starts before the click on the picture');
+});
+
+test('the first click starts the program: the title menu as the native build draws it, and its music', { skip: !haveChromium }, async () => {
+  const area = await page.$eval('#screen', (element) => {
+    const r = element.getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  });
+  await page.mouse.click(area.x, area.y);
+  await assertShows(await web.waitForFrame(page, web.nativeFrame('title'), 5000), 'title');
+  await page.waitForFunction(() => window.__audio.sounding > 20, { timeout: 5000 });
+  const audio = await page.evaluate(() => ({ state: window.__audio.context.state, peak: window.__audio.peak }));
+  assert.equal(audio.state, 'running');
+  assert.ok(audio.peak > 0.05, `the music reaches the audio context (peak ${audio.peak})`);
+});
+
+test('a two-player match played with the mouse to a win; Enter brings back the title', { skip: !haveChromium }, async () => {
+  await clickAt(menu.PLAYERS);
+  await clickAt(menu.START);
+  await web.sleep(300);
+  for (const colour of [1, 2, 3, 4]) await clickAt(peg(colour));  // the first player's code
+  for (const colour of [1, 2, 3, 4]) await clickAt(peg(colour));  // the second player finds it
+  // The spoken score, the code revealed, the win's sound, the message faded in.
+  await assertShows(await web.waitForFrame(page, web.nativeFrame('won'), 20_000), 'won');
+  // Enter once the message has faded in all the way, as a player sees it.
+  assert.ok(await web.waitUntilStill(page, 400, 10_000), 'the message fades in and stays');
+  await page.keyboard.press('Enter');
+  await assertShows(await web.waitForFrame(page, web.nativeFrame('title_again'), 5000), 'title_again');
+});
+
+test('Escape in a match abandons it and goes back to the title', { skip: !haveChromium }, async () => {
+  await clickAt(menu.START);
+  const board = await web.waitForFrame(page, web.nativeFrame('title_again'), 0);
+  assert.ok(!board.matches, 'START leaves the title');
+  await page.keyboard.press('Escape');
+  await assertShows(await web.waitForFrame(page, web.nativeFrame('title_again'), 5000), 'title_again');
+});
+
+test('no console error, no failed request, nothing fetched from outside the page', { skip: !haveChromium }, async () => {
+  assert.deepEqual(problems, []);
+  assert.equal(await page.evaluate(() => window.hexavarion.state), 'running');
+});
