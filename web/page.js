@@ -12,8 +12,9 @@ const title = document.getElementById('title');
 const prompt = document.getElementById('prompt');
 
 // What a check or a curious user can read of the page: 'loading', 'ready', 'running' or
-// 'ended', and at the end the exit status and the game's last words.
-const page = { state: 'loading', status: null, output: '' };
+// 'ended', when it became ready and was started (performance.now()), and at the end the exit
+// status and the game's last words.
+const page = { state: 'loading', readyAt: null, startedAt: null, status: null, output: '' };
 window.hexavarion = page;
 
 // The largest 4:3 box in the middle of the area, as the game draws its picture.
@@ -46,6 +47,7 @@ function start() {
     return;
   }
   page.state = 'running';
+  page.startedAt = performance.now();
   cover.classList.add('hidden');
   canvas.focus();
   // From the program's start-up: the title music is heard from its first note.
@@ -98,6 +100,7 @@ window.Module = {
   printErr: (text) => console.warn(text),
   onRuntimeInitialized: () => {
     page.state = 'ready';
+    page.readyAt = performance.now();
     if (clicked) start();
   },
   onGameEnd: showEnd,

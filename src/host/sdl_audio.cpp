@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "host/audio_rest.h"
+
 namespace hexavarion {
 
 namespace {
@@ -185,6 +187,10 @@ void SdlAudio::Play(const AudioChunk& chunk) {
   service_points_without_samples_ = 0;
   if (chunk.samples.empty()) return;
   last_samples_at_ = std::chrono::steady_clock::now();
+  if (resting_) {
+    resting_ = false;
+    RestAudioOutput(false);
+  }
   WantDevice(true);
   if (chunk.transfer != current_transfer_) {
     // A new sound may replace a running one at once; it carries on from where the old one
@@ -214,10 +220,17 @@ void SdlAudio::ServicePointPassed() {
     if (!converted_.empty()) Queue(converted_.data(), converted_.size());
     sound_running_ = false;
   }
-  // Now and then, while no sound plays: has the device been idle long enough to close?
-  if (asked_open_ && !stays_open_ && service_points_without_samples_ % kServicePointsBetweenIdleChecks == 0 &&
+  // Now and then, while no sound plays: has the device been idle long enough to close (or,
+  // one that stays open, to rest)? Resting is asked again at each look, as something else
+  // may wake the output (a page resumes its audio context at a click).
+  if (asked_open_ && service_points_without_samples_ % kServicePointsBetweenIdleChecks == 0 &&
       std::chrono::steady_clock::now() - last_samples_at_ >= kCloseAfter) {
-    WantDevice(false);
+    if (stays_open_) {
+      resting_ = true;
+      RestAudioOutput(true);
+    } else {
+      WantDevice(false);
+    }
   }
 }
 

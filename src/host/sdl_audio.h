@@ -104,6 +104,7 @@ class SdlAudio {
   std::chrono::steady_clock::time_point last_samples_at_{};
   bool asked_open_ = true;  // what this side last asked of the opening thread
   bool stays_open_ = false;  // never closed for a pause
+  bool resting_ = false;     // one that stays open rests for a pause (audio_rest.h)
   std::vector<int16_t> converted_;
 
   // Shared by the program, the device's thread and the opening thread, under mutex_.

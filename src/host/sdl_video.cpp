@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/pointer_arrow.h"
+#include "host/window_rows.h"
 #include "host/window_system.h"
 
 namespace hexavarion {
@@ -252,7 +253,7 @@ void SdlVideo::Render(bool whole) {
   if (whole) {
     SDL_UpdateWindowSurface(window_);
   } else if (!changed_.empty()) {
-    SDL_UpdateWindowSurfaceRects(window_, changed_.data(), static_cast<int>(changed_.size()));
+    UpdateWindowRows(window_, changed_);
   }
 }
 

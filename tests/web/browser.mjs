@@ -68,39 +68,43 @@ export async function launch() {
 }
 
 // Before the page's own scripts: notes each buffer the page's audio hands to Web Audio
-// (SDL's ScriptProcessorNode), with its loudest sample and when it will be heard.
+// (SDL's ScriptProcessorNode): how many, how many with sound, the loudest sample, and each
+// onset (the first sound, or sound after 50 ms of silence) with when it is heard at the
+// output, on the page's clock (through the context's output timestamp).
 export function watchAudio() {
-  window.__audio = { buffers: 0, sounding: 0, peak: 0, firstSound: null, context: null };
+  window.__audio = { buffers: 0, sounding: 0, peak: 0, onsets: [], context: null };
   const make = AudioContext.prototype.createScriptProcessor;
   AudioContext.prototype.createScriptProcessor = function (...args) {
     const node = make.apply(this, args);
     const context = this;
     window.__audio.context = context;
     let handler = null;
+    let silentSince = 0;  // context time
     const watched = (event) => {
       handler(event);
       const samples = event.outputBuffer.getChannelData(0);
       let peak = 0;
       let first = -1;
+      let last = -1;
       for (let i = 0; i < samples.length; ++i) {
         const level = Math.abs(samples[i]);
         if (level > peak) peak = level;
-        if (first < 0 && level > 1e-4) first = i;
-      }
-      window.__audio.buffers += 1;
-      window.__audio.peak = Math.max(window.__audio.peak, peak);
-      if (first >= 0) {
-        window.__audio.sounding += 1;
-        if (window.__audio.firstSound === null) {
-          // When its first sample reaches the output, on the page's clock.
-          const stamp = context.getOutputTimestamp();
-          const at = event.playbackTime + first / context.sampleRate;
-          window.__audio.firstSound = {
-            handledAt: performance.now(),
-            heardAt: stamp.performanceTime + (at - stamp.contextTime) * 1000 + (context.outputLatency || 0) * 1000,
-          };
+        if (level > 0.02) {  // above the dither of the 8-bit sounds
+          if (first < 0) first = i;
+          last = i;
         }
       }
+      const audio = window.__audio;
+      audio.buffers += 1;
+      audio.peak = Math.max(audio.peak, peak);
+      if (first < 0) return;
+      audio.sounding += 1;
+      const at = event.playbackTime + first / context.sampleRate;
+      if (audio.onsets.length === 0 || at - silentSince >= 0.05) {
+        const stamp = context.getOutputTimestamp();
+        audio.onsets.push({ heardAt: stamp.performanceTime + (at - stamp.contextTime) * 1000, handledAt: performance.now() });
+      }
+      silentSince = event.playbackTime + (last + 1) / context.sampleRate;
     };
     Object.defineProperty(node, 'onaudioprocess', {
       get: () => handler,

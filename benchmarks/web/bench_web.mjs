@@ -1,0 +1,229 @@
+// The browser version's figures, measured in Debian's headless Chromium against the page
+// served by `scripts/web.sh serve` on 127.0.0.1 (run by compare_native.sh, which measures the
+// native build in the same run and hands its figures over in HEXAVARION_NATIVE_FIGURES):
+// - the page's transfer: every file it fetched, as sent (the server does not compress) and
+//   as gzip -9 would send it;
+// - load to the title menu drawn: navigation to the page ready for its click, then the click
+//   to the first canvas frame that shows the title (checked at points of the native frame);
+// - CPU of the tab's renderer process(es), as a share of one core, over 10 s at the title with
+//   nothing changing (pointer right of the menu) and with START's line pulsing;
+// - audio: the title music's first samples queued by the host (the DSP's start command comes
+//   a few microseconds before, bench_audio measures that natively) to their being heard at
+//   the Web Audio output (through the context's output timestamp): the title music on a new
+//   audio context, and the four pieces of a spoken score, the first after the context rested.
+// Usage: node bench_web.mjs [RUNS]
+import { statSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+
+import * as web from '../../tests/web/browser.mjs';
+
+const runs = Number(process.argv[2] || 3);
+const cpuSeconds = Number(process.env.HEXAVARION_CPU_SECONDS || 10);
+const out = path.join(web.root, 'build/web');
+
+// A few points of the native title frame, to know the title is drawn: uniform 3 x 3 areas.
+function titlePoints() {
+  const frame = web.nativeFrame('title');
+  const points = [];
+  for (let y = 12; y < 190 && points.length < 40; y += 9) {
+    for (let x = 12; x < 310 && points.length < 40; x += 23) {
+      const i = 3 * (y * 320 + x);
+      let uniform = true;
+      for (let dy = -1; dy <= 1; ++dy) {
+        for (let dx = -1; dx <= 1; ++dx) {
+          const j = 3 * ((y + dy) * 320 + x + dx);
+          uniform &&= frame[j] === frame[i] && frame[j + 1] === frame[i + 1] && frame[j + 2] === frame[i + 2];
+        }
+      }
+      if (uniform && (x < 150 || x > 175 || y < 95 || y > 120)) points.push([x, y, frame[i], frame[i + 1], frame[i + 2]]);
+    }
+  }
+  return points;
+}
+
+// In the page, before its scripts: the time of the first frame put on the canvas that
+// shows the title at every given point.
+function watchTitle(points) {
+  window.__titleDrawnAt = null;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    put.apply(this, args);
+    if (window.__titleDrawnAt !== null) return;
+    const { width, height } = this.canvas;
+    let w = width;
+    let h = Math.floor(width * 3 / 4);
+    if (width * 3 > height * 4) {
+      h = height;
+      w = Math.floor(height * 4 / 3);
+    }
+    const vx = Math.floor((width - w) / 2);
+    const vy = Math.floor((height - h) / 2);
+    const { data } = this.getImageData(0, 0, width, height);
+    const shown = points.every(([x, y, r, g, b]) => {
+      const k = 4 * (Math.floor(vy + (y + 0.5) * h / 200) * width + Math.floor(vx + (x + 0.5) * w / 320));
+      return Math.abs(data[k] - r) <= 2 && Math.abs(data[k + 1] - g) <= 2 && Math.abs(data[k + 2] - b) <= 2;
+    });
+    if (shown) window.__titleDrawnAt = performance.now();
+  };
+}
+
+// In the page: the host's queue times of each sound, read every 4 ms while window.__queuePoll
+// is on (off while the CPU is measured).
+function watchQueue() {
+  window.__queued = [];
+  window.__queuePoll = true;
+  setInterval(() => {
+    if (!window.__queuePoll || typeof Module === 'undefined' || !Module._hexavarion_sounds_queued) return;
+    const count = Module._hexavarion_sounds_queued();
+    const known = window.__queued;
+    if (count > 0 && (known.length === 0 || known[known.length - 1].count !== count)) {
+      known.push({ count, at: Module._hexavarion_latest_sound_queued_ms() });
+    }
+  }, 4);
+}
+
+// Each onset heard, less the queue time of the latest sound queued before it.
+async function latencies(page) {
+  return page.evaluate(() => window.__audio.onsets.map((onset) => {
+    const before = window.__queued.filter((q) => q.at <= onset.heardAt);
+    return before.length ? onset.heardAt - before[before.length - 1].at : null;
+  }).filter((ms) => ms !== null));
+}
+
+async function rendererCpuSeconds(session) {
+  const { processInfo } = await session.send('SystemInfo.getProcessInfo');
+  const sum = (type) => processInfo.filter((p) => p.type === type).reduce((total, p) => total + p.cpuTime, 0);
+  return { renderer: sum('renderer'), gpu: sum('GPU'), browser: sum('browser') };
+}
+
+async function cpuOver(session, seconds) {
+  const before = await rendererCpuSeconds(session);
+  const started = performance.now();
+  await web.sleep(seconds * 1000);
+  const after = await rendererCpuSeconds(session);
+  const elapsed = (performance.now() - started) / 1000;
+  const share = (key) => (100 * (after[key] - before[key])) / elapsed;
+  return { renderer: share('renderer'), gpu: share('gpu'), browser: share('browser') };
+}
+
+async function oneRun(server, points, measureCpu) {
+  const browser = await web.launch();
+  try {
+    const page = await browser.newPage();
+    for (const other of await browser.pages()) if (other !== page) await other.close();
+    const fetched = new Map();
+    page.on('requestfinished', (request) => fetched.set(new URL(request.url()).pathname, true));
+    await page.evaluateOnNewDocument(web.watchAudio);
+    await page.evaluateOnNewDocument(watchTitle, points);
+    await page.evaluateOnNewDocument(watchQueue);
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.hexavarion.state === 'ready', { polling: 'raf', timeout: 30_000 });
+    const place = await web.canvasPlace(page);
+    await page.mouse.click(place.rect.left + place.rect.width / 2, place.rect.top + place.rect.height / 2);
+    await page.waitForFunction(() => window.__titleDrawnAt !== null, { polling: 100, timeout: 10_000 });
+    const load = await page.evaluate(() => ({
+      ready: window.hexavarion.readyAt, started: window.hexavarion.startedAt, drawn: window.__titleDrawnAt,
+    }));
+    // The title music: its first samples queued by the host, and heard.
+    await page.waitForFunction(() => window.__audio.onsets.length >= 1 && window.__queued.length >= 1,
+                               { polling: 50, timeout: 10_000 });
+    const audio = await page.evaluate(() => ({
+      state: window.__audio.context.state,
+      rate: window.__audio.context.sampleRate,
+      baseLatency: window.__audio.context.baseLatency,
+      outputLatency: window.__audio.context.outputLatency,
+    }));
+    audio.music = (await latencies(page))[0];
+    const run = { load, audio, fetched: [...fetched.keys()] };
+    if (measureCpu) {
+      const session = await browser.target().createCDPSession();
+      const move = async (x, y) => {
+        const point = web.pagePoint(await web.canvasPlace(page), x, y);
+        await page.mouse.move(point.x, point.y, { steps: 4 });
+      };
+      await page.evaluate(() => { window.__queuePoll = false; });
+      await move(560, 100);  // right of the menu: nothing highlighted
+      await web.sleep(5000);  // the title music over, the audio context resting
+      run.idle = await cpuOver(session, cpuSeconds);
+      await move(300, 139);  // on START: its line pulses
+      await web.sleep(1000);
+      run.pulse = await cpuOver(session, cpuSeconds);
+      // A match for one player: four picks, then the spoken score, its first piece on the
+      // rested context, the others as the one before ends.
+      await page.evaluate(() => { window.__queuePoll = true; });
+      const heardBefore = await page.evaluate(() => window.__audio.onsets.length);
+      const click = async (x, y) => {
+        await move(x, y);
+        await page.mouse.down();
+        await web.sleep(80);
+        await page.mouse.up();
+        await web.sleep(350);
+      };
+      await click(300, 139);
+      await web.sleep(300);
+      for (const colour of [1, 2, 3, 4]) await click(2 * (169 + 17 * (colour - 1) + 7), 30);
+      await page.waitForFunction((n) => window.__audio.onsets.length >= n + 4, { polling: 100, timeout: 15_000 }, heardBefore);
+      await web.sleep(500);
+      run.score = (await latencies(page)).slice(heardBefore);
+    }
+    return run;
+  } finally {
+    await browser.close();
+  }
+}
+
+const range = (values, digits, unit) => {
+  const low = Math.min(...values).toFixed(digits);
+  const high = Math.max(...values).toFixed(digits);
+  return `${low === high ? low : `${low} to ${high}`}${unit}`;
+};
+
+const server = await web.serve();
+try {
+  const points = titlePoints();
+  const results = [];
+  for (let n = 0; n < runs; ++n) results.push(await oneRun(server, points, n === runs - 1));
+  const files = results[0].fetched.map((name) => (name === '/' ? '/index.html' : name));
+  let sent = 0;
+  let gzipped = 0;
+  const lines = [];
+  for (const name of files) {
+    const bytes = readFileSync(path.join(out, name));
+    const packed = gzipSync(bytes, { level: 9 }).length;
+    sent += statSync(path.join(out, name)).size;
+    gzipped += packed;
+    lines.push(`  ${name.padEnd(18)} ${(bytes.length / 1024).toFixed(1).padStart(8)} KB, gzip -9 ${(packed / 1024).toFixed(1).padStart(7)} KB`);
+  }
+  console.log(`files the page fetched (${files.length}):\n${lines.join('\n')}`);
+  const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
+  const toReady = results.map((r) => r.load.ready);
+  const clickToTitle = results.map((r) => r.load.drawn - r.load.started);
+  const loadToTitle = results.map((r) => r.load.ready + (r.load.drawn - r.load.started));
+  const latency = results.map((r) => r.audio.music);
+  const last = results[results.length - 1];
+  for (const [n, r] of results.entries()) {
+    console.log(`run ${n + 1}: ready ${r.load.ready.toFixed(0)} ms, click to title ${(r.load.drawn - r.load.started).toFixed(0)} ms, ` +
+                `music queued to heard ${r.audio.music.toFixed(1)} ms ` +
+                `(context ${r.audio.state}, ${r.audio.rate} Hz, base latency ${(1000 * r.audio.baseLatency).toFixed(1)} ms, ` +
+                `output latency ${(1000 * (r.audio.outputLatency || 0)).toFixed(1)} ms)`);
+  }
+  console.log(`spoken score, queued to heard: ${last.score.map((ms) => ms.toFixed(1)).join(', ')} ms (the first after the context rested)`);
+  console.log(`renderer CPU at the title, nothing changing: ${last.idle.renderer.toFixed(2)} % (GPU process ${last.idle.gpu.toFixed(2)} %, browser ${last.idle.browser.toFixed(2)} %)`);
+  console.log(`renderer CPU with the highlight pulsing: ${last.pulse.renderer.toFixed(2)} % (GPU process ${last.pulse.gpu.toFixed(2)} %, browser ${last.pulse.browser.toFixed(2)} %)`);
+
+  const native = JSON.parse(process.env.HEXAVARION_NATIVE_FIGURES || '{}');
+  const rows = [
+    ['transfer, gzip -9 (as sent)', `${kb(gzipped)} (${kb(sent)})`, native.size || '', 'under 1.5 MB compressed'],
+    ['load to the title menu drawn', `${range(loadToTitle, 0, ' ms')} (ready ${range(toReady, 0, ' ms')}, click to title ${range(clickToTitle, 0, ' ms')})`, native.start || '', 'under 1 s'],
+    ['CPU, title, nothing changing', `${last.idle.renderer.toFixed(1)} % (renderer)`, native.idle || '', 'under 3 %'],
+    ['CPU, highlight pulsing', `${last.pulse.renderer.toFixed(1)} % (renderer)`, native.pulse || '', 'under 8 %'],
+    ['audio, start command to output: title music (new context)', `${range(latency, 1, ' ms')}`, native.audio || '', 'under 60 ms'],
+    ['audio, start command to output: spoken score', `${range(last.score, 1, ' ms')} (first after a rest ${last.score[0].toFixed(1)} ms)`, '', 'under 60 ms'],
+  ];
+  console.log('\n| figure | browser (Chromium) | native | goal |\n|---|---|---|---|');
+  for (const row of rows) console.log(`| ${row.join(' | ')} |`);
+} finally {
+  await server.stop();
+}
