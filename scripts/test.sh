@@ -3,7 +3,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, every warning an error, the benchmarks too,
 # in build/test) and runs every test, after a short run of each fuzz target; then the package checks (a release build
 # in Debian's games layout, its .deb, the desktop files, the unpacked game in a window,
-# lintian: scripts/package_checks.sh). Exits non-zero on failure.
+# lintian: scripts/package_checks.sh), and the browser version built and played in Chromium
+# (tests/web/run.sh). Exits non-zero on failure.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/ensure_packages.sh"
@@ -19,3 +20,6 @@ cmake --build --preset test -j "$(nproc)"
 ctest --preset test -j "$(nproc)"
 
 RECORDINGS="$root/build/test/recordings" bash "$root/scripts/package_checks.sh"
+
+# The browser version: built with emscripten and played in headless Chromium.
+bash "$root/tests/web/run.sh"

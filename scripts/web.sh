@@ -22,7 +22,7 @@ web_build="$root/build/web-cmake"
 web_out="$root/build/web"
 
 ensure_web_toolchain() {
-  ensure_packages "${HEXAVARION_BUILD_PACKAGES[@]}" emscripten nodejs python3 xz-utils
+  ensure_packages "${HEXAVARION_BUILD_PACKAGES[@]}" emscripten python3
 }
 
 emscripten_version() {

@@ -57,13 +57,13 @@ export async function serve() {
   throw new Error(`web.sh serve did not answer:\n${said}`);
 }
 
-export async function launch() {
+export async function launch({ width = 1024, height = 800 } = {}) {
   return puppeteer.launch({
     executablePath: chromiumPath,
     headless: true,
     // As root there is no sandbox for Chromium to start.
-    args: ['--no-sandbox', '--window-size=1024,800'],
-    defaultViewport: { width: 1024, height: 800 },
+    args: ['--no-sandbox', `--window-size=${width},${height}`],
+    defaultViewport: { width, height },
   });
 }
 

@@ -20,7 +20,7 @@ const requests = [];
 const version = readFileSync(path.join(web.root, 'CMakeLists.txt'), 'utf8').match(/project\([^)]*VERSION\s+([0-9.]+)/)[1];
 
 // Driver units of a point inside each title menu line, and of the middle of colour c's peg.
-const menu = { START: [300, 138], PLAYERS: [300, 146] };
+const menu = { START: [300, 138], PLAYERS: [300, 146], EXIT: [300, 170] };
 const peg = (colour) => [2 * (169 + 17 * (colour - 1) + 7), 30];
 
 // A click as a hand makes it: move there, press, hold a moment, let go, wait for the game.
@@ -46,7 +46,9 @@ async function assertShows(result, name) {
 before(async () => {
   if (!haveChromium) return;
   server = await web.serve();
-  browser = await web.launch();
+  // A page wider than 4:3, so the picture is letterboxed and the mouse goes through the
+  // viewport's offset and scale.
+  browser = await web.launch({ width: 1200, height: 700 });
   page = await browser.newPage();
   page.on('console', (message) => {
     if (message.type() === 'error') problems.push(`console: ${message.text()}`);
@@ -143,7 +145,18 @@ test('Escape in a match abandons it and goes back to the title', { skip: !haveCh
   await assertShows(await web.waitForFrame(page, web.nativeFrame('title_again'), 5000), 'title_again');
 });
 
+test('EXIT ends the program: the page says so and offers to play again', { skip: !haveChromium }, async () => {
+  await clickAt(menu.EXIT);
+  await page.waitForFunction(() => window.hexavarion.state === 'ended', { timeout: 5000 });
+  const end = await page.evaluate(() => ({
+    status: window.hexavarion.status,
+    prompt: document.getElementById('prompt').textContent,
+    covered: getComputedStyle(document.getElementById('cover')).display !== 'none',
+  }));
+  assert.equal(end.status, 0);
+  assert.ok(end.covered && end.prompt.endsWith('click to play again'), JSON.stringify(end));
+});
+
 test('no console error, no failed request, nothing fetched from outside the page', { skip: !haveChromium }, async () => {
   assert.deepEqual(problems, []);
-  assert.equal(await page.evaluate(() => window.hexavarion.state), 'running');
 });

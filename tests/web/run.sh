@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The browser checks, called by scripts/test.sh: builds the page (scripts/web.sh build, which
+# builds SDL for the web once into its cache), installs Chromium and puppeteer-core (npm ci,
+# from the lock file) and plays the page in headless Chromium (page.test.mjs, node's test
+# runner). Skips, saying so, only where Chromium cannot be installed.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+source "$root/scripts/ensure_packages.sh"
+
+if ! ensure_packages chromium; then
+  echo "SKIP: Chromium cannot be installed on this machine; the browser checks did not run"
+  exit 0
+fi
+# npm comes with some builds of Node.js and is a package of its own in Debian.
+command -v npm >/dev/null || ensure_packages nodejs npm
+bash "$root/scripts/web.sh" build
+cd "$here"
+npm ci --no-audit --no-fund --silent
+node --test page.test.mjs
