@@ -123,6 +123,20 @@ test('the first click starts the program: the title menu as the native build dra
   assert.ok(audio.peak > 0.05, `the music reaches the audio context (peak ${audio.peak})`);
 });
 
+test('the full-screen button and Alt+Enter: the game area fills the screen and comes back, redrawn', { skip: !haveChromium }, async () => {
+  const windowed = await web.canvasPlace(page);
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement?.id === 'screen', { timeout: 5000 });
+  await page.waitForFunction((h) => document.getElementById('canvas').height !== h, { timeout: 5000 }, windowed.height);
+  await assertShows(await web.waitForFrame(page, web.nativeFrame('title'), 3000), 'title');
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Alt');
+  await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+  await page.waitForFunction((h) => document.getElementById('canvas').height === h, { timeout: 5000 }, windowed.height);
+  await assertShows(await web.waitForFrame(page, web.nativeFrame('title'), 3000), 'title');
+});
+
 test('a two-player match played with the mouse to a win; Enter brings back the title', { skip: !haveChromium }, async () => {
   await clickAt(menu.PLAYERS);
   await clickAt(menu.START);
