@@ -8,11 +8,23 @@
 namespace {
 
 // clang-format off
+// Suspending and resuming take a while; what is wanted last is done once the one under way
+// has finished (a resume asked for while a suspend is still going would otherwise be lost).
 EM_JS(void, SetAudioContextResting, (int rest), {
   const context = Module['SDL2'] && Module['SDL2'].audioContext;
   if (!context) return;
-  if (rest && context.state === 'running') context.suspend();
-  if (!rest && context.state === 'suspended') context.resume();
+  context.hexavarionRest = rest !== 0;
+  const settle = () => {
+    if (context.hexavarionChanging) return;
+    let change = null;
+    if (context.hexavarionRest && context.state === 'running') change = context.suspend();
+    if (!context.hexavarionRest && context.state === 'suspended') change = context.resume();
+    if (!change) return;
+    context.hexavarionChanging = true;
+    const done = () => { context.hexavarionChanging = false; settle(); };
+    change.then(done, done);
+  };
+  settle();
 });
 // clang-format on
 

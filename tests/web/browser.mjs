@@ -205,13 +205,13 @@ export function onlyThePointerMissed(missed) {
   return Math.max(...xs) - Math.min(...xs) < 10 && Math.max(...ys) - Math.min(...ys) < 14;
 }
 
-// Reads the canvas until it shows the native frame (the pointer aside) or `timeoutMs` has
-// passed; gives the last comparison.
-export async function waitForFrame(page, frame, timeoutMs) {
+// Reads the canvas until it shows the native frame or `timeoutMs` has passed; gives the last
+// comparison. Where the game shows its pointer (`pointer`), the points under it are let go.
+export async function waitForFrame(page, frame, timeoutMs, { pointer = true } = {}) {
   const until = Date.now() + timeoutMs;
   for (;;) {
     const result = await compareWithFrame(page, frame);
-    result.matches = result.compared > 500 && onlyThePointerMissed(result.missed);
+    result.matches = result.compared > 500 && (pointer ? onlyThePointerMissed(result.missed) : result.missed.length === 0);
     if (result.matches || Date.now() > until) return result;
     await sleep(100);
   }

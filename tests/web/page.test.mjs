@@ -138,13 +138,18 @@ test('the full-screen button and Alt+Enter: the game area fills the screen and c
 });
 
 test('a two-player match played with the mouse to a win; Enter brings back the title', { skip: !haveChromium }, async () => {
+  const soundsBefore = await page.evaluate(() => window.__audio.onsets.length);
   await clickAt(menu.PLAYERS);
   await clickAt(menu.START);
   await web.sleep(300);
   for (const colour of [1, 2, 3, 4]) await clickAt(peg(colour));  // the first player's code
   for (const colour of [1, 2, 3, 4]) await clickAt(peg(colour));  // the second player finds it
   // The spoken score, the code revealed, the win's sound, the message faded in.
-  await assertShows(await web.waitForFrame(page, web.nativeFrame('won'), 20_000), 'won');
+  // The game hides its pointer for the end of a match: every point counts.
+  await assertShows(await web.waitForFrame(page, web.nativeFrame('won'), 20_000, { pointer: false }), 'won');
+  // The audio context rested after the title music; the score and the win's sound woke it.
+  const heard = await page.evaluate(() => ({ state: window.__audio.context.state, onsets: window.__audio.onsets.length }));
+  assert.ok(heard.onsets >= soundsBefore + 4, `the spoken score and the win were heard (${JSON.stringify(heard)})`);
   // Enter once the message has faded in all the way, as a player sees it.
   assert.ok(await web.waitUntilStill(page, 400, 10_000), 'the message fades in and stays');
   await page.keyboard.press('Enter');
@@ -155,6 +160,20 @@ test('Escape in a match abandons it and goes back to the title', { skip: !haveCh
   await clickAt(menu.START);
   const board = await web.waitForFrame(page, web.nativeFrame('title_again'), 0);
   assert.ok(!board.matches, 'START leaves the title');
+  await page.keyboard.press('Escape');
+  await assertShows(await web.waitForFrame(page, web.nativeFrame('title_again'), 5000), 'title_again');
+});
+
+test('after 2 s without sound the audio context rests, and the next sound wakes it', { skip: !haveChromium }, async () => {
+  await page.waitForFunction(() => window.__audio.context.state === 'suspended', { timeout: 15_000 });
+  const soundsBefore = await page.evaluate(() => window.__audio.onsets.length);
+  await clickAt(menu.START);
+  await web.sleep(300);
+  for (const colour of [1, 2, 3, 4]) await clickAt(peg(colour));  // the code
+  for (const colour of [5, 6, 7, 8]) await clickAt(peg(colour));  // a guess with none of it
+  // "Zero, wrong place, zero, right place", heard.
+  await page.waitForFunction((n) => window.__audio.onsets.length >= n + 4 && window.__audio.context.state === 'running',
+                             { timeout: 10_000 }, soundsBefore);
   await page.keyboard.press('Escape');
   await assertShows(await web.waitForFrame(page, web.nativeFrame('title_again'), 5000), 'title_again');
 });
