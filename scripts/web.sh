@@ -99,15 +99,15 @@ ensure_sdl() {
   echo "$dir"
 }
 
-# Builds the page into build/web/: the data files and the title frame from a native build
-# (build/web-native), then the game for the web (build/web-cmake).
+# Builds the page into build/web/: the data files, the icons and the title frame from a
+# native build (build/web-native), then the game for the web (build/web-cmake).
 build_web() {
   ensure_web_toolchain
   local sdl
   sdl="$(ensure_sdl)"
   local native="$root/build/web-native"
-  cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DHEXAVARION_TESTS=OFF >/dev/null
-  cmake --build "$native" --target hexavarion_web_title -j "${HEXAVARION_JOBS:-6}"
+  cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+  cmake --build "$native" --target hexavarion_web_title hexavarion_icons -j "${HEXAVARION_JOBS:-6}"
   emcmake cmake -S "$root" -B "$web_build" -DCMAKE_BUILD_TYPE=Release -DSDL2_DIR="$sdl/lib/cmake/SDL2" \
     -DHEXAVARION_WEB_NATIVE="$native" -DHEXAVARION_WEB_OUT="$web_out" >/dev/null
   cmake --build "$web_build" -j "${HEXAVARION_JOBS:-6}"

@@ -16,6 +16,7 @@ if [ -z "${COMPARE_NATIVE_ON_XVFB:-}" ]; then
   ensure_packages xvfb xauth xdotool chromium
   command -v npm >/dev/null || ensure_packages nodejs npm
   bash "$root/scripts/web.sh" build >/dev/null
+  cmake -S "$root" -B "$native" -DHEXAVARION_BENCHMARKS=ON >/dev/null
   cmake --build "$native" --target hexavarion hexavarion_bench_speeds hexavarion_bench_audio -j "${HEXAVARION_JOBS:-6}" >/dev/null
   (cd "$root/tests/web" && npm ci --no-audit --no-fund --silent)
   exec env COMPARE_NATIVE_ON_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "${BASH_SOURCE[0]}" "$@"

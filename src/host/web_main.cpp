@@ -4,9 +4,9 @@
 #include <emscripten.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <iostream>
 
+#include "host/options.h"
 #include "host/sdl_host.h"
 #include "shell/startup.h"
 
@@ -38,11 +38,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE double hexavarion_latest_sound_queued_ms() {
 
 int main() {
   using namespace hexavarion;
-  // A page has no environment of its own: the machine's card is the one the desktop's play
-  // script names, at 220h, IRQ 5, DMA channel 1.
-  setenv("BLASTER", "A220 I5 D1", 0);
+  // A page has no command line: the desktop's defaults (a page has no process environment
+  // either, so the machine's DOS environment is its own, its card's BLASTER included).
+  const Options options;
   std::string error;
-  std::unique_ptr<SdlHost> host = SdlHost::Open(error);
+  std::unique_ptr<SdlHost> host = SdlHost::Open(options, error);
   if (!host) {
     std::cerr << "hexavarion: " << error << '\n';
     TellPageTheEnd(1, error.c_str());
