@@ -41,7 +41,8 @@ DataSearch ProcessDataSearch(const std::optional<std::filesystem::path>& data_di
   DataSearch search;
   search.data_dir = data_dir;
   if (char* base = SDL_GetBasePath()) {
-    search.executable_folder = base;
+    // SDL answers in UTF-8; a char string would be read in the system's code page on Windows.
+    search.executable_folder = std::filesystem::path(reinterpret_cast<const char8_t*>(base));
     SDL_free(base);
   }
   search.data_variable = ProcessEnvironment("HEXAVARION_DATA");

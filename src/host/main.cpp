@@ -1,9 +1,9 @@
 // Reads the command line, builds the real host and the machine, runs the game (recording or
 // replaying the session when asked), and hands its end to the shell.
 #include <fstream>
-#include <iostream>
 
 #include "host/data_folders.h"
+#include "host/final_words.h"
 #include "host/options.h"
 #include "host/recording.h"
 #include "host/sdl_host.h"
@@ -24,16 +24,16 @@ constexpr int kSessionStatus = 1;
 int main(int argc, char** argv) {
   const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   if (!parsed.error.empty()) {
-    std::cerr << "hexavarion: " << parsed.error << "\n" << Usage();
+    SayFinalWords("", "hexavarion: " + parsed.error + "\n" + Usage());
     return kUsageStatus;
   }
   const Options& options = parsed.options;
   if (options.help) {
-    std::cout << Usage();
+    SayFinalWords(Usage(), "");
     return 0;
   }
   if (options.version) {
-    std::cout << VersionText();
+    SayFinalWords(VersionText(), "");
     return 0;
   }
 
@@ -43,13 +43,13 @@ int main(int argc, char** argv) {
   if (options.replay) {
     std::ifstream in(*options.replay);
     if (!in) {
-      std::cerr << "hexavarion: cannot read the recording " << options.replay->string() << '\n';
+      SayFinalWords("", "hexavarion: cannot read the recording " + options.replay->string() + "\n");
       return kSessionStatus;
     }
     std::string error;
     recording = ParseRecording(in, kVersion, error);
     if (!recording) {
-      std::cerr << "hexavarion: " << options.replay->string() << ":" << error << '\n';
+      SayFinalWords("", "hexavarion: " + options.replay->string() + ":" + error + "\n");
       return kSessionStatus;
     }
   }
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   if (options.record) {
     record_file.open(*options.record, std::ios::trunc);
     if (!record_file) {
-      std::cerr << "hexavarion: cannot write the recording to " << options.record->string() << '\n';
+      SayFinalWords("", "hexavarion: cannot write the recording to " + options.record->string() + "\n");
       return kSessionStatus;
     }
     record_file << RecordingHeader(kVersion);
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   std::string error;
   std::unique_ptr<SdlHost> host = SdlHost::Open(options, error);
   if (!host) {
-    std::cerr << "hexavarion: " << error << '\n';
+    SayFinalWords("", "hexavarion: " + error + "\n");
     return 1;
   }
   std::optional<RecordingHost> recorder;
@@ -97,14 +97,11 @@ int main(int argc, char** argv) {
   const int signal = host->EndingSignal();
   host.reset();
   if (signal != 0) return 128 + signal;
-  std::cout << result.output;
-  std::cerr << result.errors;
-  // The report ends on its prompt line; the terminal's own prompt goes on a line of its own.
-  if (!result.errors.empty() && result.errors.back() != '\n') std::cerr << '\n';
-  for (const std::string& problem : file_problems) std::cerr << "hexavarion: " << problem << '\n';
-  if (!session_error.empty()) {
-    std::cerr << "hexavarion: " << session_error << '\n';
-    return kSessionStatus;
-  }
-  return result.status;
+  // The report ends on its prompt line; what the host adds goes on lines of its own.
+  std::string errors = result.errors;
+  if (!errors.empty() && errors.back() != '\n') errors += '\n';
+  for (const std::string& problem : file_problems) errors += "hexavarion: " + problem + "\n";
+  if (!session_error.empty()) errors += "hexavarion: " + session_error + "\n";
+  SayFinalWords(result.output, errors);
+  return session_error.empty() ? result.status : kSessionStatus;
 }

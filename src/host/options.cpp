@@ -8,6 +8,10 @@
 namespace hexavarion {
 namespace {
 
+// The arguments are UTF-8 (on Windows SDL's WinMain makes them so); a path made from a char
+// string would read them in the system's code page there.
+std::filesystem::path Utf8Path(const std::string& text) { return std::u8string(text.begin(), text.end()); }
+
 enum class Takes { Nothing, Value };
 
 struct OptionName {
@@ -86,11 +90,11 @@ std::string Apply(const OptionName& option, const std::string& value, Options& o
   } else if (name == "no-audio") {
     options.audio = false;
   } else if (name == "data-dir") {
-    options.data_dir = value;
+    options.data_dir = Utf8Path(value);
   } else if (name == "record") {
-    options.record = value;
+    options.record = Utf8Path(value);
   } else if (name == "replay") {
-    options.replay = value;
+    options.replay = Utf8Path(value);
   }
   return {};
 }
