@@ -3,8 +3,9 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, every warning an error, the benchmarks too,
 # in build/test) and runs every test, after a short run of each fuzz target; then the package checks (a release build
 # in Debian's games layout, its .deb, the desktop files, the unpacked game in a window,
-# lintian: scripts/package_checks.sh), and the browser version built and played in Chromium
-# (tests/web/run.sh). Exits non-zero on failure.
+# lintian: scripts/package_checks.sh), the browser version built and played in Chromium
+# (tests/web/run.sh), and the Windows package played under Wine (tests/windows/wine_check.sh).
+# Exits non-zero on failure.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/ensure_packages.sh"
@@ -23,3 +24,7 @@ RECORDINGS="$root/build/test/recordings" bash "$root/scripts/package_checks.sh"
 
 # The browser version: built with emscripten and played in headless Chromium.
 bash "$root/tests/web/run.sh"
+
+# The Windows package, cross-built and played under Wine against the test build's title frame
+# and recordings (skipped, with a message, only where Wine cannot be installed).
+bash "$root/tests/windows/wine_check.sh" "$root/build/test/hexavarion" "$root/build/test/recordings/whole_match.recording"

@@ -1,0 +1,333 @@
+#!/usr/bin/env bash
+# The Windows package played the way a Windows player would, under Wine (64-bit) on an X
+# server without a screen, with a window manager:
+#   - the zip holds the program, its data, the README and the licence, and the program
+#     imports Windows' own DLLs only;
+#   - unpacked to a temporary folder and started from elsewhere, it finds its data beside
+#     itself, opens its window and draws the title menu exactly as the native build does;
+#   - a two-player match is played with the mouse to a win (the code entered, then guessed),
+#     the sound reaches the system's default device, and EXIT ends it with status 0;
+#   - the close button ends it with status 0, Alt+Enter switches to the full screen and back;
+#   - started as from the desktop (no standard handles), what it has to say at the end comes
+#     in a message box.
+# Skips, saying so, only where Wine cannot be installed.
+#
+#   tests/windows/wine_check.sh NATIVE_HEXAVARION
+#
+# NATIVE_HEXAVARION is a Linux build of the same tree; its title frame is the reference. The
+# pictures taken (and on failure the programs' output) are left in build/windows/wine_check.
+set -uo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+
+if [ -z "${WINE_CHECK_ON_DISPLAY:-}" ]; then
+  set -e
+  native="$(cd "$(dirname "${1:?usage: wine_check.sh NATIVE_HEXAVARION}")" && pwd)/$(basename "$1")"
+  [ -x "$native" ] || { echo "wine check: no program at $1" >&2; exit 1; }
+  source "$root/scripts/ensure_packages.sh"
+  mkdir -p "$root/build"
+  if ! ensure_packages wine wine64 >/dev/null 2>"$root/build/wine-install.log" || ! command -v wine >/dev/null; then
+    echo "wine check: SKIPPED, Wine cannot be installed on this machine:"
+    tail -n 5 "$root/build/wine-install.log"
+    exit 0
+  fi
+  rm -f "$root/build/wine-install.log"
+  ensure_packages xvfb xauth openbox xdotool x11-apps imagemagick python3 binutils-mingw-w64-x86-64
+  zip="$(bash "$root/scripts/windows.sh" | tail -n 1)"
+  exec env WINE_CHECK_ON_DISPLAY=1 timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    bash "${BASH_SOURCE[0]}" "$native" "$zip"
+fi
+
+native="$1"
+zip="$2"
+work="$(mktemp -d)"
+keep="$root/build/windows/wine_check"
+rm -rf "$keep"
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  [ -z "${WINEPREFIX:-}" ] || wineserver -k 2>/dev/null
+  mkdir -p "$keep"
+  cp "$work"/*.png "$keep"/ 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+pass() { echo "wine check: ok: $*"; }
+fail() {
+  echo "wine check: FAILED: $*"
+  failures=$((failures + 1))
+  mkdir -p "$keep"
+  cp "$work"/*.txt "$keep"/ 2>/dev/null
+  return 0
+}
+
+# --- The package's contents ------------------------------------------------------------
+mkdir -p "$work/unpacked"
+(cd "$work/unpacked" && cmake -E tar xf "$zip")
+folder="$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d | head -n 1)"
+exe="$folder/hexavarion.exe"
+missing=""
+for file in hexavarion.exe README.txt data/zerlin.pal data/zerlin.bsv data/board.pal data/board.bsv \
+            data/Zerlin.wav data/youwin.wav data/youlose.wav data/0.WAV data/4.WAV data/SOSTA1.WAV data/SOSTA2.WAV; do
+  [ -f "$folder/$file" ] || missing+=" $file"
+done
+[ ! -f "$root/LICENSE" ] || [ -f "$folder/LICENSE.txt" ] || missing+=" LICENSE.txt"
+if [ -z "$missing" ]; then pass "the zip holds $(basename "$folder")/ with the program, its data, README.txt"
+else fail "the zip lacks:$missing"; fi
+
+# Windows' own DLLs only: nothing of the compiler's runtime or of SDL needs to stand beside it.
+imports="$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')"
+foreign=""
+for dll in $imports; do
+  case "$dll" in
+    kernel32.dll|user32.dll|gdi32.dll|winmm.dll|imm32.dll|ole32.dll|oleaut32.dll|version.dll|advapi32.dll|\
+    setupapi.dll|shell32.dll|msvcrt.dll) ;;
+    *) foreign+=" $dll" ;;
+  esac
+done
+if [ -z "$foreign" ]; then pass "the program imports Windows' own DLLs only: $imports"
+else fail "the program needs DLLs that Windows does not have:$foreign"; fi
+
+# Resources of the types icon (3), icon group (14) and version (16), the version's strings
+# in UTF-16 as Windows reads them.
+version="$(basename "$folder" | sed 's/^hexavarion-//; s/-win64$//')"
+types="$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n '/The .rsrc Resource Directory section/,$p' |
+         sed -n 's/^[0-9a-f]*   Entry: ID: 0x0*\([0-9a-f]*\),.*/\1/p' | tr '\n' ' ')"
+if [ "$types" = "3 e 10 " ] && strings -el -n 3 "$exe" | grep -qx "$version"; then
+  pass "the program carries its icon and version $version"
+else
+  fail "the program's icon or version resource ($version) is missing"
+fi
+
+# --- The desktop ------------------------------------------------------------------------
+openbox >/dev/null 2>&1 &
+pids+=($!)
+# A fresh Wine prefix, and a home whose ALSA default is a file: what Wine plays goes there
+# (float32 stereo at 44.1 kHz) instead of to a sound card the machine lacks.
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all HOME="$work/home"
+mkdir -p "$HOME"
+cat > "$HOME/.asoundrc" <<EOF
+pcm.!default { type file slave.pcm "null" file "$work/sound.raw" format "raw" }
+EOF
+start_prefix="$(date +%s.%N)"
+wineboot -i >/dev/null 2>&1
+# Wine's ALSA driver, not a sound server it might find or start.
+wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d alsa /f >/dev/null 2>&1
+echo "wine check: a fresh prefix in $(awk -v a="$start_prefix" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }') s"
+export BLASTER="A220 I5 D1"
+cd "$work"
+
+capture() { import -window "$1" "png:$2" 2>/dev/null; }
+same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
+# Pixels of one colour in a rectangle WxH+X+Y of a picture.
+count_colour() {
+  /usr/bin/convert "$1" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+# The window of a program, 960 x 720, within 30 s; empty if none.
+find_window() {
+  local pid="$1" window
+  for _ in $(seq 1 150); do
+    for window in $(xdotool search --name '^Hexavarion$' 2>/dev/null); do
+      if xdotool getwindowgeometry "$window" 2>/dev/null | grep -q 'Geometry: 960x720'; then
+        echo "$window"
+        return 0
+      fi
+    done
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
+}
+# Waits up to $2 tenths of a second for process $1 to end; sets ended to its status, or to
+# "still running".
+wait_end() {
+  local pid="$1"
+  ended="still running"
+  for _ in $(seq 1 "$2"); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      ended=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+}
+# The driver's position (x 0 to 639, y 0 to 199) as a point of the 960 x 720 window.
+at() { awk -v x="$1" -v y="$2" 'BEGIN { printf "%d %d", (x + 0.5) * 1.5, (y + 0.5) * 3.6 }'; }
+click_at() {
+  # shellcheck disable=SC2046
+  xdotool mousemove --window "$1" $(at "$2" "$3")
+  sleep 0.3
+  xdotool click 1
+  sleep 0.4
+}
+
+# The title's start colours: the menu lines (entries 250 to 254) red 1, green 1, blue 63.
+menu_blue='rgb(4,4,255)'
+menu_band="960x162+0+486"
+
+# --- The reference: the native build's title frame -----------------------------------
+xdotool mousemove 0 0
+ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy "$native" >"$work/native-stdout.txt" 2>&1 &
+native_pid=$!
+pids+=($native_pid)
+window="$(find_window "$native_pid")"
+reference=""
+if [ -n "$window" ]; then
+  # The title is drawn once the menu lines stand and nothing changes for half a second.
+  for i in $(seq 1 60); do
+    capture "$window" "$work/native-$i.png"
+    if [ "$i" -gt 1 ] && same_picture "$work/native-$i.png" "$work/native-$((i - 1)).png" &&
+       [ "$(count_colour "$work/native-$i.png" "$menu_band" "$menu_blue")" -gt 1000 ]; then
+      cp "$work/native-$i.png" "$work/native-title.png"
+      reference="$work/native-title.png"
+      break
+    fi
+    sleep 0.25
+  done
+  rm -f "$work"/native-[0-9]*.png
+fi
+python3 "$root/tests/smoke/close_window.py" "$window" 2>/dev/null
+wait_end "$native_pid" 100
+[ "$ended" != "still running" ] || kill "$native_pid" 2>/dev/null
+if [ -z "$reference" ]; then
+  fail "the native build drew no steady title menu to compare with"
+  exit 1
+fi
+
+# --- A match under Wine -------------------------------------------------------------
+# Started from another folder: the data must be found beside the executable.
+xdotool mousemove 0 0
+wine "$exe" >"$work/wine-stdout.txt" 2>"$work/wine-stderr.txt" &
+game_pid=$!
+pids+=($game_pid)
+window="$(find_window "$game_pid")"
+if [ -z "$window" ]; then
+  wait_end "$game_pid" 1
+  fail "no window under Wine within 30 s (status: $ended)"
+  exit 1
+fi
+pass "the window appears under Wine"
+
+drawn=""
+for i in $(seq 1 80); do
+  capture "$window" "$work/wine-title.png"
+  if same_picture "$work/wine-title.png" "$reference"; then drawn=yes; break; fi
+  sleep 0.25
+done
+if [ -n "$drawn" ]; then pass "the title menu under Wine is the native build's title frame, pixel for pixel"
+else fail "the title under Wine differs from the native build's (wine-title.png, native-title.png)"; fi
+
+# Menu items by the driver's rows: START 139, PLAYERS 147, EXIT 171; x 300 is inside all.
+click_at "$window" 300 147
+capture "$window" "$work/wine-two-players.png"
+if same_picture "$work/wine-two-players.png" "$reference"; then
+  fail "a click on PLAYERS changed nothing"
+fi
+click_at "$window" 300 139
+sleep 0.5
+# The code, then the same colours as the guess: pegs 1 to 4 of the palette bar, centred at
+# screen column 174 + 17 (c - 1), row 28 (driver x twice the column plus one, y the row plus 1).
+for colour in 1 2 3 4; do click_at "$window" $((351 + 34 * (colour - 1))) 29; done
+capture "$window" "$work/wine-code-entered.png"
+for colour in 1 2 3 4; do click_at "$window" $((351 + 34 * (colour - 1))) 29; done
+
+# The win: the spoken score, the reveal and "You win(Enter)" fading in to full green on the
+# bottom line (driver rows 192 to 199).
+won=""
+for i in $(seq 1 120); do
+  capture "$window" "$work/wine-end.png"
+  if [ "$(count_colour "$work/wine-end.png" "960x30+0+690" 'rgb(0,255,0)')" -gt 100 ]; then won=yes; break; fi
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.25
+done
+if [ -n "$won" ]; then pass "a two-player match is played to a win"
+else fail "no win shown after the code was entered and guessed (wine-code-entered.png, wine-end.png)"; fi
+
+xdotool key Return
+sleep 1
+click_at "$window" 300 171
+wait_end "$game_pid" 100
+if [ "$ended" = "0" ]; then pass "EXIT ends the program with status 0"
+else fail "EXIT: status $ended 10 s after the click"; cat "$work/wine-stderr.txt"; fi
+
+# The sound reached the default device: Wine's samples, float32, well away from silence.
+loudest="$(python3 - "$work/sound.raw" <<'EOF'
+import array, sys
+samples = array.array("f")
+try:
+    with open(sys.argv[1], "rb") as f:
+        data = f.read()
+    samples.frombytes(data[: len(data) // 4 * 4])
+except OSError:
+    pass
+print(f"{max((abs(s) for s in samples), default=0.0):.3f} {len(samples) / 2 / 44100:.1f}")
+EOF
+)"
+if awk -v l="${loudest%% *}" 'BEGIN { exit !(l > 0.05) }'; then
+  pass "the sound was played through the default device (peak ${loudest%% *}, ${loudest##* } s)"
+else
+  fail "no sound reached the default device (peak and seconds: $loudest)"
+fi
+
+# --- The close button and Alt+Enter ---------------------------------------------------
+wine "$exe" >"$work/wine-close-stdout.txt" 2>&1 &
+game_pid=$!
+pids+=($game_pid)
+window="$(find_window "$game_pid")"
+if [ -n "$window" ]; then
+  sleep 1
+  xdotool windowactivate --sync "$window" 2>/dev/null
+  xdotool key alt+Return
+  sleep 1.5
+  full="$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')"
+  xdotool key alt+Return
+  sleep 1.5
+  back="$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')"
+  if [ "$full" = "1280x1024" ] && [ "$back" = "960x720" ]; then pass "Alt+Enter: the full screen ($full) and back ($back)"
+  else fail "Alt+Enter: $full, then $back (the screen is 1280x1024, the window 960x720)"; fi
+  python3 "$root/tests/smoke/close_window.py" "$window"
+  wait_end "$game_pid" 100
+  if [ "$ended" = "0" ]; then pass "the close button ends the program with status 0"
+  else fail "the close button: status $ended 10 s after the request"; fi
+else
+  fail "no window for the close-button run"
+fi
+
+# --- Started as from the desktop -------------------------------------------------------
+# `start /unix` runs the program as Explorer does, with no standard handles. A BLASTER
+# without a DMA channel makes the game refuse to start with its card message, status 0.
+BLASTER="A220 I5" wine start /wait /unix "$exe" >/dev/null 2>&1 &
+start_pid=$!
+pids+=($start_pid)
+box=""
+for _ in $(seq 1 100); do
+  for candidate in $(xdotool search --name '^Hexavarion$' 2>/dev/null); do
+    if ! xdotool getwindowgeometry "$candidate" 2>/dev/null | grep -q 'Geometry: 960x720'; then box="$candidate"; fi
+  done
+  [ -n "$box" ] && break
+  kill -0 "$start_pid" 2>/dev/null || break
+  sleep 0.2
+done
+if [ -n "$box" ]; then
+  sleep 0.5
+  import -window root "png:$work/message-box.png" 2>/dev/null
+  xdotool windowactivate --sync "$box" 2>/dev/null
+  xdotool key Return
+  wait_end "$start_pid" 100
+  if [ "$ended" = "0" ]; then pass "without a console the last words come in a message box, and OK ends the program"
+  else fail "after the message box: status $ended"; fi
+else
+  wait_end "$start_pid" 1
+  fail "started without standard handles, the program showed no message box (status: $ended)"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "wine check: $failures failed; the pictures and the programs' output are in $keep"
+  exit 1
+fi
+echo "wine check: all passed"
