@@ -96,7 +96,7 @@ measure() {
   sleep 1
   local wineserver="" t0 w0=0 t1 w1=0
   if [ "$kind" != native ]; then
-    wineserver="$(pgrep -x wineserver64 -d ' ' | tr ' ' '\n' | while read -r p; do
+    wineserver="$(pgrep -x 'wineserver(64)?' -d ' ' | tr ' ' '\n' | while read -r p; do
       tr '\0' '\n' < "/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$p"; done | head -n 1)"
   fi
   t0="$(ticks "$pid")"
