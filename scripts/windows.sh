@@ -65,8 +65,12 @@ build_sdl() {
   local scratch
   scratch="$(mktemp -d)"
   echo "Building SDL $sdl_version for MinGW-w64 into $sdl_prefix (a few minutes, once)"
+  # Lists made before the deb-src entry was there know no sources yet: fetched afresh then.
   (cd "$scratch" && apt-get source --download-only -q libsdl2 >/dev/null 2>&1) || {
-    apt-get update -q && (cd "$scratch" && apt-get source --download-only -q libsdl2)
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
+      (cd "$scratch" && apt-get source --download-only -q libsdl2)
   }
   local tarball
   tarball="$(ls "$scratch"/libsdl2_"$sdl_version"+dfsg.orig.tar.* 2>/dev/null | head -n 1 || true)"
