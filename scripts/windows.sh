@@ -101,13 +101,13 @@ cross="$out/cross"
 
 # The data files, made by the asset tools of a native build.
 mkdir -p "$out"
-cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DHEXAVARION_TESTS=OFF > "$out/native-configure.log" 2>&1 ||
+cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF > "$out/native-configure.log" 2>&1 ||
   { cat "$out/native-configure.log"; exit 1; }
 cmake --build "$native" -j "$jobs" --target hexavarion_assets hexavarion_icons hexavarion_windows_icon
 
 # The game for Windows, with the native build's data copied beside it.
 cmake -S "$root" -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-  -DHEXAVARION_TESTS=OFF -DSDL2_DIR="$sdl_prefix/lib/cmake/SDL2" -DHEXAVARION_NATIVE_BUILD="$native" \
+  -DBUILD_TESTING=OFF -DSDL2_DIR="$sdl_prefix/lib/cmake/SDL2" -DHEXAVARION_NATIVE_BUILD="$native" \
   > "$out/cross-configure.log" 2>&1 || { cat "$out/cross-configure.log"; exit 1; }
 cmake --build "$cross" -j "$jobs" --target hexavarion
 

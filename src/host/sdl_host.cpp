@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "host/dos_environment.h"
+#include "host/ending_signals.h"
 #include "host/event_wait.h"
 #include "host/sdl_keys.h"
 #include "host/window_icon.h"
@@ -40,17 +41,9 @@ bool HasDisplay() {
 
 volatile std::sig_atomic_t ending_signal = 0;
 
-void OnEndingSignal(int signal) { ending_signal = signal; }
-
 // SIGTERM and SIGINT mark the program for its end, which comes at the next service point
 // (at most a few milliseconds later) through the same way as the close button.
-void CatchEndingSignals() {
-  struct sigaction action {};
-  action.sa_handler = &OnEndingSignal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
-}
+void OnEndingSignal(int signal) { ending_signal = signal; }
 
 }  // namespace
 
@@ -64,7 +57,7 @@ std::unique_ptr<SdlHost> SdlHost::Open(const Options& options, std::string& erro
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // The signals are ours (SDL's own would turn them into the close button's status 0).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  CatchEndingSignals();
+  CatchEndingSignals(&OnEndingSignal);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display to open a window on: ") + SDL_GetError();
     return nullptr;

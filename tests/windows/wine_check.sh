@@ -7,15 +7,20 @@
 #     itself, opens its window and draws the title menu exactly as the native build does;
 #   - a two-player match is played with the mouse to a win (the code entered, then guessed),
 #     the sound reaches the system's default device, and EXIT ends it with status 0;
-#   - the close button ends it with status 0, Alt+Enter switches to the full screen and back;
+#   - that match, recorded under Wine, replays on Linux to the same end, and a recording
+#     made on Linux replays under Wine to the same end (same time, status, last frame and
+#     sounds: the program compares them itself);
+#   - the command line answers as on Linux; the close button ends it with status 0, Alt+Enter
+#     switches to the full screen and back;
 #   - started as from the desktop (no standard handles), what it has to say at the end comes
 #     in a message box.
 # Skips, saying so, only where Wine cannot be installed.
 #
-#   tests/windows/wine_check.sh NATIVE_HEXAVARION
+#   tests/windows/wine_check.sh NATIVE_HEXAVARION [LINUX_RECORDING]
 #
-# NATIVE_HEXAVARION is a Linux build of the same tree; its title frame is the reference. The
-# pictures taken (and on failure the programs' output) are left in build/windows/wine_check.
+# NATIVE_HEXAVARION is a Linux build of the same tree; its title frame is the reference.
+# LINUX_RECORDING, when given, is a recording of a session that build made. The pictures
+# taken (and on failure the programs' output) are left in build/windows/wine_check.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -33,13 +38,19 @@ if [ -z "${WINE_CHECK_ON_DISPLAY:-}" ]; then
   fi
   rm -f "$root/build/wine-install.log"
   ensure_packages xvfb xauth openbox xdotool x11-apps imagemagick python3 binutils-mingw-w64-x86-64
+  recording=""
+  if [ -n "${2:-}" ]; then
+    [ -s "$2" ] || { echo "wine check: no recording at $2" >&2; exit 1; }
+    recording="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
+  fi
   zip="$(bash "$root/scripts/windows.sh" | tail -n 1)"
   exec env WINE_CHECK_ON_DISPLAY=1 timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-    bash "${BASH_SOURCE[0]}" "$native" "$zip"
+    bash "${BASH_SOURCE[0]}" "$native" "$zip" "$recording"
 fi
 
 native="$1"
 zip="$2"
+recording="$3"
 work="$(mktemp -d)"
 keep="$root/build/windows/wine_check"
 rm -rf "$keep"
@@ -65,9 +76,10 @@ fail() {
 }
 
 # --- The package's contents ------------------------------------------------------------
-mkdir -p "$work/unpacked"
-(cd "$work/unpacked" && cmake -E tar xf "$zip")
-folder="$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d | head -n 1)"
+# Unpacked where a player might: a folder whose name has a blank and a letter beyond ASCII.
+mkdir -p "$work/Spiele für alle"
+(cd "$work/Spiele für alle" && cmake -E tar xf "$zip")
+folder="$(find "$work/Spiele für alle" -mindepth 1 -maxdepth 1 -type d | head -n 1)"
 exe="$folder/hexavarion.exe"
 missing=""
 for file in hexavarion.exe README.txt data/zerlin.pal data/zerlin.bsv data/board.pal data/board.bsv \
@@ -75,7 +87,7 @@ for file in hexavarion.exe README.txt data/zerlin.pal data/zerlin.bsv data/board
   [ -f "$folder/$file" ] || missing+=" $file"
 done
 [ ! -f "$root/LICENSE" ] || [ -f "$folder/LICENSE.txt" ] || missing+=" LICENSE.txt"
-if [ -z "$missing" ]; then pass "the zip holds $(basename "$folder")/ with the program, its data, README.txt"
+if [ -z "$missing" ]; then pass "the zip holds $(basename "$folder")/ with the program, its data, $(cd "$folder" && ls -- *.txt | tr '\n' ' ')"
 else fail "the zip lacks:$missing"; fi
 
 # Windows' own DLLs only: nothing of the compiler's runtime or of SDL needs to stand beside it.
@@ -117,7 +129,9 @@ wineboot -i >/dev/null 2>&1
 # Wine's ALSA driver, not a sound server it might find or start.
 wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d alsa /f >/dev/null 2>&1
 echo "wine check: a fresh prefix in $(awk -v a="$start_prefix" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }') s"
-export BLASTER="A220 I5 D1"
+# The emulated PC's environment has the card's BLASTER by default, on Windows as on Linux.
+unset BLASTER
+export ASAN_OPTIONS=detect_leaks=0
 cd "$work"
 
 # import waits for ever on a window that has just gone: a few seconds at most.
@@ -187,7 +201,7 @@ menu_band="960x162+0+486"
 
 # --- The reference: the native build's title frame -----------------------------------
 xdotool mousemove 0 0
-ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy "$native" >"$work/native-stdout.txt" 2>&1 &
+SDL_AUDIODRIVER=dummy "$native" >"$work/native-stdout.txt" 2>&1 &
 native_pid=$!
 pids+=($native_pid)
 window="$(find_window "$native_pid")"
@@ -215,9 +229,10 @@ if [ -z "$reference" ]; then
 fi
 
 # --- A match under Wine -------------------------------------------------------------
-# Started from another folder: the data must be found beside the executable.
+# Started from another folder: the data must be found beside the executable. The session is
+# recorded, to be replayed on Linux.
 xdotool mousemove 0 0
-wine "$exe" >"$work/wine-stdout.txt" 2>"$work/wine-stderr.txt" &
+wine "$exe" --record=wine-match.recording >"$work/wine-stdout.txt" 2>"$work/wine-stderr.txt" &
 game_pid=$!
 pids+=($game_pid)
 window="$(find_window "$game_pid")"
@@ -289,20 +304,57 @@ else
   fail "no sound reached the default device (peak and seconds: $loudest)"
 fi
 
+# --- Recordings, both ways -----------------------------------------------------------
+if [ -s "$work/wine-match.recording" ]; then
+  SDL_AUDIODRIVER=dummy timeout 300 "$native" --replay="$work/wine-match.recording" >"$work/native-replay.txt" 2>&1
+  status=$?
+  if [ "$status" = "0" ]; then pass "the match recorded under Wine replays on Linux to the same end"
+  else fail "the match recorded under Wine, replayed on Linux: status $status"; cat "$work/native-replay.txt"; fi
+else
+  fail "the match under Wine left no recording"
+fi
+if [ -n "$recording" ]; then
+  timeout 300 wine "$exe" --replay="$recording" >"$work/wine-replay.txt" 2>&1
+  status=$?
+  if [ "$status" = "0" ]; then pass "a recording made on Linux ($(basename "$recording")) replays under Wine to the same end"
+  else fail "the Linux recording $(basename "$recording") replayed under Wine: status $status"; cat "$work/wine-replay.txt"; fi
+fi
+
+# --- The command line -------------------------------------------------------------------
+# What it prints (Windows' line ends aside) and its status, beside the native build's.
+for arguments in --version --help --no-such-option "--record=a --replay=b"; do
+  # shellcheck disable=SC2086
+  native_says="$("$native" $arguments 2>&1; echo "status $?")"
+  # shellcheck disable=SC2086
+  wine_says="$(wine "$exe" $arguments 2>&1 | tr -d '\r'; echo "status ${PIPESTATUS[0]}")"
+  if [ "$wine_says" = "$native_says" ]; then pass "hexavarion $arguments: as on Linux (${native_says##*$'\n'})"
+  else fail "hexavarion $arguments: under Wine '$wine_says', on Linux '$native_says'"; fi
+done
+
 # --- The close button and Alt+Enter ---------------------------------------------------
 wine "$exe" >"$work/wine-close-stdout.txt" 2>&1 &
 game_pid=$!
 pids+=($game_pid)
 window="$(find_window "$game_pid")"
 if [ -n "$window" ]; then
+  # Alt+Enter to the focused window; the window's size within 5 s, pressed once more if not.
+  switch_to() {
+    local try
+    for try in 1 2; do
+      xdotool windowactivate --sync "$window" 2>/dev/null
+      xdotool key alt+Return
+      for _ in $(seq 1 25); do
+        sleep 0.2
+        size="$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')"
+        [ "$size" = "$1" ] && return 0
+      done
+    done
+  }
   sleep 1
-  xdotool windowactivate --sync "$window" 2>/dev/null
-  xdotool key alt+Return
-  sleep 1.5
-  full="$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')"
-  xdotool key alt+Return
-  sleep 1.5
-  back="$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')"
+  switch_to 1280x1024
+  full="$size"
+  switch_to 960x720
+  back="$size"
   if [ "$full" = "1280x1024" ] && [ "$back" = "960x720" ]; then pass "Alt+Enter: the full screen ($full) and back ($back)"
   else fail "Alt+Enter: $full, then $back (the screen is 1280x1024, the window 960x720)"; fi
   python3 "$root/tests/smoke/close_window.py" "$window"
