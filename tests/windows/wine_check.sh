@@ -149,7 +149,7 @@ count_colour() {
 find_window() {
   local pid="$1" window
   for _ in $(seq 1 150); do
-    for window in $(xdotool search --name '^Hexavarion$' 2>/dev/null); do
+    for window in $(xdotool search --onlyvisible --name '^Hexavarion$' 2>/dev/null); do
       if xdotool getwindowgeometry "$window" 2>/dev/null | grep -q 'Geometry: 960x720'; then
         echo "$window"
         return 0
@@ -359,13 +359,38 @@ if [ -n "$window" ]; then
   switch_to 960x720
   back="$size"
   if [ "$full" = "1280x1024" ] && [ "$back" = "960x720" ]; then pass "Alt+Enter: the full screen ($full) and back ($back)"
-  else fail "Alt+Enter: $full, then $back (the screen is 1280x1024, the window 960x720)"; fi
+  else
+    fail "Alt+Enter: $full, then $back (the screen is 1280x1024, the window 960x720); window $window, active $(xdotool getactivewindow 2>&1), windows: $(xdotool search --name Hexavarion 2>/dev/null | tr '\n' ' ')"
+  fi
   python3 "$root/tests/smoke/close_window.py" "$window"
   wait_end "$game_pid" 100
   if [ "$ended" = "0" ]; then pass "the close button ends the program with status 0"
   else fail "the close button: status $ended 10 s after the request"; fi
 else
   fail "no window for the close-button run"
+fi
+
+# --- A data file missing ----------------------------------------------------------------
+# The error report on the game's screen waits for a key, then the program ends with a
+# non-zero status and names the file and the folders searched on standard error.
+cp -r "$folder" "$work/broken"
+rm "$work/broken/data/zerlin.pal"
+wine "$work/broken/hexavarion.exe" >"$work/wine-missing-stdout.txt" 2>"$work/wine-missing-stderr.txt" &
+game_pid=$!
+pids+=($game_pid)
+window="$(find_window "$game_pid")"
+if [ -n "$window" ]; then
+  sleep 1
+  capture "$window" "$work/wine-error-report.png"
+  xdotool windowactivate --sync "$window" 2>/dev/null
+  xdotool key space
+fi
+wait_end "$game_pid" 100
+if [ "$ended" != "0" ] && [ "$ended" != "still running" ] &&
+   grep -q "zerlin.pal.*was not found" "$work/wine-missing-stderr.txt"; then
+  pass "a missing data file: the error report, a key, status $ended, the file named on standard error"
+else
+  fail "a missing data file: status $ended, standard error: $(head -c 600 "$work/wine-missing-stderr.txt")"
 fi
 
 # --- Started as from the desktop -------------------------------------------------------
