@@ -340,12 +340,21 @@ game_pid=$!
 pids+=($game_pid)
 window="$(find_window "$game_pid")"
 if [ -n "$window" ]; then
-  # Alt+Enter to the focused window; the window's size within 5 s, pressed once more if not.
+  # Alt+Enter to the window; the window's size within 5 s, pressed once more if not. Wine
+  # does not always hand the keyboard to a window the window manager activates, so the
+  # first try follows a click into the title's picture (no menu item there: the game only
+  # draws its menu again), and the second sends the keys to the window itself.
   switch_to() {
     local try
     for try in 1 2; do
       xdotool windowactivate --sync "$window" 2>/dev/null
-      xdotool key alt+Return
+      if [ "$try" = 1 ]; then
+        xdotool mousemove --window "$window" 150 150 click 1
+        sleep 0.5
+        xdotool key alt+Return
+      else
+        xdotool key --window "$window" alt+Return
+      fi
       for _ in $(seq 1 25); do
         sleep 0.2
         size="$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')"
