@@ -215,7 +215,12 @@ std::string FormatEvent(const RecordedEvent& event) {
       }
       break;
     case RecordedEvent::Kind::Environment:
-      return line + "env " + event.name + (event.value ? "=" + Escape(*event.value) : "");
+      line += "env " + event.name;
+      if (event.value) {
+        line += '=';
+        line += Escape(*event.value);
+      }
+      return line;
     case RecordedEvent::Kind::Clock: return line + "clock " + Seconds(event.seconds);
     case RecordedEvent::Kind::End:
       return line + "end " + std::to_string(event.status) + " " + Hex(event.frame_hash) + " " + Hex(event.sound_hash);
