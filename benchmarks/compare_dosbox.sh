@@ -53,23 +53,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-now() { date +%s.%N; }
-ms_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f", (b - a) * 1000 }'; }
+source "$here/process_clock.sh"
 # $1 + $2 seconds, in full: awk's own print would round a time of day to six digits.
 later() { awk -v s="$1" -v d="$2" 'BEGIN { printf "%.3f", s + d }'; }
 sleep_until() { local left; left="$(awk -v t="$1" -v n="$(now)" 'BEGIN { d = t - n; print (d > 0 ? d : 0) }')"; sleep "$left"; }
 
-# utime + stime in clock ticks; the name in brackets may hold blanks, so count after it.
-cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
-# CPU used by process $1 over the next $2 seconds, in percent of one core.
-cpu_percent() {
-  local before after started ended
-  before="$(cpu_ticks "$1")"; started="$(now)"
-  sleep "$2"
-  after="$(cpu_ticks "$1")"; ended="$(now)"
-  awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" -v a="$started" -v b="$ended" \
-    'BEGIN { printf "%.1f %%", 100 * t / hz / (b - a) }'
-}
 peak_mb() { awk '/^VmHWM:/ { printf "%.1f MB", $2 / 1024 }' "/proc/$1/status"; }
 
 # Waits up to 30 s for a window whose name matches $1 and prints its id; xdotool's own

@@ -38,10 +38,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-now() { date +%s.%N; }
-ms_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f", (b - a) * 1000 }'; }
+source "$here/process_clock.sh"
 median() { tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 hwm_mb() { awk '/VmHWM/ { printf "%.0f", $2 / 1024 }' "/proc/$1/status"; }
 # A checksum of the window's pixels: the last 960 x 720 x 4 bytes of xwd's dump, after the
 # header that holds the window's name and place.
@@ -99,11 +97,11 @@ measure() {
     wineserver="$(pgrep -x 'wineserver(64)?' -d ' ' | tr ' ' '\n' | while read -r p; do
       tr '\0' '\n' < "/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$p"; done | head -n 1)"
   fi
-  t0="$(ticks "$pid")"
-  [ -z "$wineserver" ] || w0="$(ticks "$wineserver")"
+  t0="$(cpu_ticks "$pid")"
+  [ -z "$wineserver" ] || w0="$(cpu_ticks "$wineserver")"
   sleep 10
-  t1="$(ticks "$pid")"
-  [ -z "$wineserver" ] || w1="$(ticks "$wineserver")"
+  t1="$(cpu_ticks "$pid")"
+  [ -z "$wineserver" ] || w1="$(cpu_ticks "$wineserver")"
   local hz cpu server_cpu
   hz="$(getconf CLK_TCK)"
   cpu="$(awk -v a="$t0" -v b="$t1" -v hz="$hz" 'BEGIN { printf "%.1f", (b - a) / hz / 10 * 100 }')"

@@ -26,16 +26,7 @@ export SDL_AUDIODRIVER=dummy
 game_pid=""
 trap '[ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true' EXIT
 
-now() { date +%s.%N; }
-cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
-cpu_percent() {
-  local before after started ended
-  before="$(cpu_ticks "$1")"; started="$(now)"
-  sleep "$2"
-  after="$(cpu_ticks "$1")"; ended="$(now)"
-  awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" -v a="$started" -v b="$ended" \
-    'BEGIN { printf "%.1f %%", 100 * t / hz / (b - a) }'
-}
+source "$root/benchmarks/process_clock.sh"
 # Driver units to the 960 x 720 window: 1.5 columns and 3.6 rows a unit.
 point_at() {
   xdotool mousemove --window "$1" "$(awk -v u="$2" 'BEGIN { printf "%d", (u / 2 + 0.5) * 3 }')" \
