@@ -309,7 +309,17 @@ uint64_t OutputHash::Frame() const {
 
 // Recording.
 
-RecordingHost::RecordingHost(Host& inner, std::ostream& out) : inner_(inner), out_(out) {}
+void HashingHost::Present(const Frame& frame) {
+  hash_.Present(frame);
+  inner_.Present(frame);
+}
+
+void HashingHost::PlayAudio(const AudioChunk& chunk) {
+  hash_.Play(chunk);
+  inner_.PlayAudio(chunk);
+}
+
+RecordingHost::RecordingHost(Host& inner, std::ostream& out) : HashingHost(inner), out_(out) {}
 
 void RecordingHost::Attach(Machine& machine) {
   machine_ = &machine;
@@ -324,16 +334,6 @@ bool RecordingHost::Take(EmuTime at, const HostInput& input) {
 }
 
 void RecordingHost::Sync(Machine& machine) { inner_.Sync(machine); }
-
-void RecordingHost::Present(const Frame& frame) {
-  hash_.Present(frame);
-  inner_.Present(frame);
-}
-
-void RecordingHost::PlayAudio(const AudioChunk& chunk) {
-  hash_.Play(chunk);
-  inner_.PlayAudio(chunk);
-}
 
 std::optional<std::string> RecordingHost::Environment(std::string_view name) const {
   std::optional<std::string> value = inner_.Environment(name);
@@ -356,7 +356,8 @@ bool RecordingHost::Finish(EmuTime end, int status) {
 
 // Replay.
 
-ReplayHost::ReplayHost(Host& inner, Recording recording) : inner_(inner), recording_(std::move(recording)) {}
+ReplayHost::ReplayHost(Host& inner, Recording recording)
+    : HashingHost(inner), recording_(std::move(recording)) {}
 
 void ReplayHost::Attach(Machine& machine) {
   machine_ = &machine;
@@ -388,16 +389,6 @@ void ReplayHost::Sync(Machine& machine) {
     Fail(End().line, "the recording ran out at " + std::to_string(End().at.count()) +
                          " ns, before the program ended");
   }
-}
-
-void ReplayHost::Present(const Frame& frame) {
-  hash_.Present(frame);
-  inner_.Present(frame);
-}
-
-void ReplayHost::PlayAudio(const AudioChunk& chunk) {
-  hash_.Play(chunk);
-  inner_.PlayAudio(chunk);
 }
 
 std::optional<std::string> ReplayHost::Environment(std::string_view name) const {

@@ -68,9 +68,25 @@ class OutputHash {
   uint64_t sound_ = 0xcbf29ce484222325;
 };
 
+// In front of another host: what the program shows and plays goes through to it and into
+// the session's output hash; the pointer's moves and the diagnostics go through as they are.
+// What the recording and the replay have in common.
+class HashingHost : public Host {
+ public:
+  explicit HashingHost(Host& inner) : inner_(inner) {}
+  void Present(const Frame& frame) override;
+  void PlayAudio(const AudioChunk& chunk) override;
+  void MovePointer(const PointerState& pointer) override { inner_.MovePointer(pointer); }
+  void Diagnostic(std::string_view line) override { inner_.Diagnostic(line); }
+
+ protected:
+  Host& inner_;
+  OutputHash hash_;
+};
+
 // Records a session: hands everything to the host it wraps and writes down what the
 // machine took. Attach it to the machine before the program runs and finish it after.
-class RecordingHost : public Host, public InputTap {
+class RecordingHost : public HashingHost, public InputTap {
  public:
   RecordingHost(Host& inner, std::ostream& out);
   void Attach(Machine& machine);
@@ -79,27 +95,21 @@ class RecordingHost : public Host, public InputTap {
 
   bool Take(EmuTime at, const HostInput& input) override;
   void Sync(Machine& machine) override;
-  void Present(const Frame& frame) override;
-  void PlayAudio(const AudioChunk& chunk) override;
-  void MovePointer(const PointerState& pointer) override { inner_.MovePointer(pointer); }
   std::optional<std::string> Environment(std::string_view name) const override;
   double SecondsSinceMidnight() const override;
-  void Diagnostic(std::string_view line) override { inner_.Diagnostic(line); }
 
  private:
   void Write(const RecordedEvent& event) const;
 
-  Host& inner_;
   std::ostream& out_;
   Machine* machine_ = nullptr;
-  OutputHash hash_;
 };
 
 // Replays a recording: the wrapped host shows and plays as usual (and paces), but its input
 // is kept out of the machine and the recorded input goes in instead; the close button still
 // ends the session. What went wrong (the recording ran out, the program asked for what was
 // not recorded, or it ended otherwise than recorded) is in Error() after Finish.
-class ReplayHost : public Host, public InputTap {
+class ReplayHost : public HashingHost, public InputTap {
  public:
   ReplayHost(Host& inner, Recording recording);
   void Attach(Machine& machine);
@@ -111,26 +121,20 @@ class ReplayHost : public Host, public InputTap {
 
   bool Take(EmuTime at, const HostInput& input) override;
   void Sync(Machine& machine) override;
-  void Present(const Frame& frame) override;
-  void PlayAudio(const AudioChunk& chunk) override;
-  void MovePointer(const PointerState& pointer) override { inner_.MovePointer(pointer); }
   std::optional<std::string> Environment(std::string_view name) const override;
   double SecondsSinceMidnight() const override;
-  void Diagnostic(std::string_view line) override { inner_.Diagnostic(line); }
 
  private:
   // Stops the program with the error (the first one is kept).
   void Fail(int line, const std::string& what) const;
   const RecordedEvent& End() const { return recording_.events.back(); }
 
-  Host& inner_;
   Recording recording_;
   Machine* machine_ = nullptr;
   size_t next_input_ = 0;
   mutable size_t next_read_ = 0;  // the next Environment or Clock event
   mutable std::string error_;
   bool closed_by_user_ = false;
-  OutputHash hash_;
 };
 
 }  // namespace hexavarion
