@@ -53,26 +53,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-source "$here/process_clock.sh"
-# $1 + $2 seconds, in full: awk's own print would round a time of day to six digits.
-later() { awk -v s="$1" -v d="$2" 'BEGIN { printf "%.3f", s + d }'; }
+source "$here/measure.sh"
 sleep_until() { local left; left="$(awk -v t="$1" -v n="$(now)" 'BEGIN { d = t - n; print (d > 0 ? d : 0) }')"; sleep "$left"; }
 
 peak_mb() { awk '/^VmHWM:/ { printf "%.1f MB", $2 / 1024 }' "/proc/$1/status"; }
 
-# Waits up to 30 s for a window whose name matches $1 and prints its id; xdotool's own
-# --sync looks only every half second, too seldom for a start that takes a few tenths.
-window_named() {
-  local id="" until
-  until="$(later "$(now)" 30)"
-  while awk -v n="$(now)" -v u="$until" 'BEGIN { exit !(n < u) }'; do
-    id="$(xdotool search --name "$1" 2>/dev/null | head -n 1 || true)"
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.005
-  done
-  echo "no window named $1 within 30 s" >&2
-  return 1
-}
 
 # Screenshots of window $1 as fast as they come for $2 seconds, each named by the time it
 # was taken; then the time of the first one that passes the test $3 (an ImageMagick fx
@@ -105,7 +90,7 @@ measure_game() {
   started="$(now)"
   BLASTER="A220 I5 D1" "$build/hexavarion" >"$work/game.out" 2>&1 &
   game_pid=$!
-  window="$(window_named '^Hexavarion$')" || { cat "$work/game.out" >&2; exit 1; }
+  window="$(window_named '^Hexavarion$' 30)" || { cat "$work/game.out" >&2; exit 1; }
   game_window_ms="$(ms_between "$started" "$(now)")"
   picture="$(first_shot_where "$window" 1.5 'maxima>0')"
   game_picture="$([ -n "$picture" ] && echo "$(ms_between "$started" "$picture") ms" || echo "none in 1.5 s")"
@@ -166,7 +151,7 @@ measure_dosbox() {
   started="$(now)"
   dosbox -conf "$work/dosbox.conf" >"$work/dosbox.out" 2>&1 &
   dosbox_pid=$!
-  window="$(window_named '^DOSBox')" || { cat "$work/dosbox.out" >&2; exit 1; }
+  window="$(window_named '^DOSBox' 30)" || { cat "$work/dosbox.out" >&2; exit 1; }
   dosbox_window_ms="$(ms_between "$started" "$(now)")"
   # DOSBox shows its own DOS prompt first; the program's screen is the blue of entry 1.
   picture="$(first_shot_where "$window" 3 'p{w/2,h/2}.b>0.5&&p{w/2,h/2}.r<0.2')"

@@ -38,7 +38,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-source "$here/process_clock.sh"
+source "$here/measure.sh"
 median() { tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 hwm_mb() { awk '/VmHWM/ { printf "%.0f", $2 / 1024 }' "/proc/$1/status"; }
 # A checksum of the window's pixels: the last 960 x 720 x 4 bytes of xwd's dump, after the
@@ -70,14 +70,8 @@ measure() {
   started="$(now)"
   "$@" >/dev/null 2>&1 &
   pid=$!
-  window=""
   # One program at a time runs here; Wine's windows carry no _NET_WM_PID to search by.
-  for _ in $(seq 1 1000); do
-    window="$(xdotool search --onlyvisible --name '^Hexavarion$' 2>/dev/null | head -n 1 || true)"
-    [ -n "$window" ] && break
-    sleep 0.01
-  done
-  if [ -z "$window" ]; then
+  if ! window="$(window_named '^Hexavarion$' 10 --onlyvisible)"; then
     echo "$kind: no window within 10 s" >&2
     kill "$pid" 2>/dev/null
     return 0

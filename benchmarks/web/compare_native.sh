@@ -26,7 +26,7 @@ export SDL_AUDIODRIVER=dummy
 game_pid=""
 trap '[ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true' EXIT
 
-source "$root/benchmarks/process_clock.sh"
+source "$root/benchmarks/measure.sh"
 # Driver units to the 960 x 720 window: 1.5 columns and 3.6 rows a unit.
 point_at() {
   xdotool mousemove --window "$1" "$(awk -v u="$2" 'BEGIN { printf "%d", (u / 2 + 0.5) * 3 }')" \
@@ -36,13 +36,7 @@ point_at() {
 echo "native: the game in a window (Xvfb, SDL's dummy audio driver)"
 BLASTER="A220 I5 D1" "$native/hexavarion" >/dev/null 2>&1 &
 game_pid=$!
-window=""
-for _ in $(seq 1 300); do
-  window="$(xdotool search --name '^Hexavarion$' 2>/dev/null | head -n 1 || true)"
-  [ -n "$window" ] && break
-  sleep 0.02
-done
-[ -n "$window" ] || { echo "compare_native.sh: the native game showed no window" >&2; exit 1; }
+window="$(window_named '^Hexavarion$' 6)" || { echo "compare_native.sh: the native game showed no window" >&2; exit 1; }
 sleep 3
 point_at "$window" 560 100   # right of the menu: nothing highlighted
 sleep 5
