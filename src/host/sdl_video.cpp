@@ -80,6 +80,8 @@ void SdlVideo::Redraw() {
     if (width < kMinimumWidth || height < kMinimumHeight) {
       SDL_SetWindowSize(window_, std::max(width, kMinimumWidth), std::max(height, kMinimumHeight));
     }
+  } else if (CoversDisplay()) {
+    full_screen_reached_ = true;
   }
   MeasureDrawable();
   Render(true);
@@ -87,8 +89,30 @@ void SdlVideo::Redraw() {
 
 bool SdlVideo::Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
+bool SdlVideo::CoversDisplay() const {
+  SDL_Rect display{};
+  const int index = SDL_GetWindowDisplayIndex(window_);
+  if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) return false;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  return width >= display.w && height >= display.h;
+}
+
 void SdlVideo::ToggleFullscreen() {
-  SDL_SetWindowFullscreen(window_, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // A full screen that was reached and then given up by the window system while SDL still
+  // counts the window as full screen (Wine under some window managers hands the old size
+  // back a moment later) is asked for again: the player sees a window, so Alt+Enter means
+  // the full screen. A full screen that was never reached (no window manager to carry it
+  // out) is left as usual, so that the second Alt+Enter restores the window.
+  const bool slipped = Fullscreen() && full_screen_reached_ && !CoversDisplay();
+  full_screen_reached_ = false;
+  if (slipped) {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window_, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
   // The window system may carry the switch out later (a window manager's answer comes as a
   // resize) or never (none to carry it out): the picture follows the size as it is now, and
   // again at each resize.

@@ -91,6 +91,8 @@ class SdlVideo {
   Sizes CurrentSizes() const;
   // Reads the drawable's size afresh.
   void MeasureDrawable();
+  // Whether the window is as large as the display it is on.
+  bool CoversDisplay() const;
   // Draws the kept frame into the window: all of it, or only the rows that changed since
   // the last time.
   void Render(bool whole);
@@ -102,6 +104,8 @@ class SdlVideo {
   SDL_Rect ScaleInto(SDL_Surface& surface, const Viewport& v, int first, int last);
 
   SDL_Window* window_ = nullptr;
+  // The window has covered its display since the last switch to the full screen.
+  bool full_screen_reached_ = false;
   int drawable_width_ = kWindowWidth;
   int drawable_height_ = kWindowHeight;
   SDL_PixelFormat* format_ = nullptr;  // the format composed in

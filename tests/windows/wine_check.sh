@@ -340,26 +340,30 @@ game_pid=$!
 pids+=($game_pid)
 window="$(find_window "$game_pid")"
 if [ -n "$window" ]; then
-  # Alt+Enter to the window; the window's size within 5 s, pressed once more if not. Wine
-  # does not always hand the keyboard to a window the window manager activates, so the
-  # first try follows a click into the title's picture (no menu item there: the game only
-  # draws its menu again), and the second sends the keys to the window itself.
+  # Alt+Enter to the window, after a click into the title's picture (no menu item there:
+  # the game only draws its menu again), since Wine does not always hand the keyboard to a
+  # window the window manager activates. Under openbox, Wine now and then gives the full
+  # screen up again a moment after it was reached; the program then takes the next Alt+Enter
+  # as a new request for it. So a switch counts when the size has held for a second, and is
+  # asked for again, up to six times, when it has not.
+  size_now() { xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
   switch_to() {
     local try
-    for try in 1 2; do
+    for try in 1 2 3 4 5 6; do
       xdotool windowactivate --sync "$window" 2>/dev/null
-      if [ "$try" = 1 ]; then
-        xdotool mousemove --window "$window" 150 150 click 1
-        sleep 0.5
-        xdotool key alt+Return
-      else
-        xdotool key --window "$window" alt+Return
-      fi
+      xdotool mousemove --window "$window" 150 150 click 1
+      sleep 0.5
+      xdotool key alt+Return
       for _ in $(seq 1 25); do
         sleep 0.2
-        size="$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')"
-        [ "$size" = "$1" ] && return 0
+        [ "$(size_now)" = "$1" ] && break
       done
+      sleep 1
+      size="$(size_now)"
+      if [ "$size" = "$1" ]; then
+        [ "$try" = 1 ] || echo "wine check: $1 held at Alt+Enter number $try"
+        return 0
+      fi
     done
   }
   sleep 1
