@@ -10,7 +10,7 @@
 
 #include "match/board.h"
 #include "runtime_fixture.h"
-#include "sound_test_support.h"
+#include "temp_folder.h"
 
 namespace hexavarion {
 namespace {
@@ -21,8 +21,7 @@ class BoardFiles {
  public:
   // A folder for each test, as ctest runs them side by side.
   BoardFiles()
-      : folder_(FreshFolder(std::string("hexavarion_board_") +
-                            ::testing::UnitTest::GetInstance()->current_test_info()->name())) {}
+      : folder_(std::string("hexavarion_board_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
 
   void Box(int x1, int y1, int x2, int y2, uint8_t colour) {
     for (int y = y1; y <= y2; ++y) {
@@ -41,7 +40,7 @@ class BoardFiles {
   }
 
  private:
-  std::filesystem::path folder_;
+  TempFolder folder_;
   std::vector<uint8_t> screen_ = std::vector<uint8_t>(64001, 0);
 };
 

@@ -10,28 +10,13 @@
 #include "host/script_host.h"
 #include "machine/files.h"
 #include "machine/machine.h"
+#include "temp_folder.h"
 
 namespace hexavarion {
 namespace {
 
-class Folder {
- public:
-  // One folder a process: test runs of other builds on the same machine use the same names.
-  explicit Folder(const char* name)
-      : path_(std::filesystem::temp_directory_path() / (std::string(name) + "_" + std::to_string(getpid()))) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~Folder() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& Path() const { return path_; }
-  void Write(const char* name, const char* text) const { std::ofstream(path_ / name) << text; }
-
- private:
-  std::filesystem::path path_;
-};
-
 TEST(Files, OfSeveralSpellingsTheExactOneElseTheFirstInByteOrder) {
-  const Folder folder("hexavarion_spellings_test");
+  const TempFolder folder("hexavarion_spellings_test");
   // Written in an order unlike byte order, so the directory's own order is no help.
   for (const char* name : {"zerlin.pal", "ZERLIN.pal", "Zerlin.pal", "zerLIN.PAL"}) folder.Write(name, name);
   const FileLookup lookup({folder.Path()});
@@ -46,7 +31,7 @@ TEST(Files, OfSeveralSpellingsTheExactOneElseTheFirstInByteOrder) {
 
 // Run where the file's permissions count: as root, in a child that has given up root.
 TEST(Files, AFileThatIsThereButCannotBeReadIsUnreadableNotMissing) {
-  const Folder folder("hexavarion_unreadable_test");
+  const TempFolder folder("hexavarion_unreadable_test");
   std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);
   folder.Write("zerlin.pal", "0 0 0\n");
   std::filesystem::permissions(folder.Path() / "zerlin.pal", std::filesystem::perms::none);

@@ -1,7 +1,6 @@
 // The inputs kept beside the fuzz targets, the seeds and every input that once made a reader
 // fail, replayed through the same runs as the fuzzers use, so every build keeps them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "../fuzz/input_runs.h"
+#include "temp_folder.h"
 
 namespace hexavarion {
 namespace {
@@ -38,14 +38,6 @@ std::vector<uint8_t> Bytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// One folder a process: test runs of other builds on the same machine use the same names.
-fs::path FreshFolder(const std::string& name) {
-  const fs::path folder = fs::temp_directory_path() / (name + "_" + std::to_string(getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
-
 // Runs every kept input of `target`; there must be some, or the replay has lost its files.
 template <typename Run>
 void ReplayAll(const std::string& target, Run run) {
@@ -58,15 +50,13 @@ void ReplayAll(const std::string& target, Run run) {
 }
 
 TEST(FuzzRegressions, PaletteFiles) {
-  const fs::path folder = FreshFolder("hexavarion_fuzz_replay_palette");
+  const TempFolder folder("hexavarion_fuzz_replay_palette");
   ReplayAll("palette", [&](std::span<const uint8_t> input) { return fuzzing::RunPalette(folder, input); });
-  fs::remove_all(folder);
 }
 
 TEST(FuzzRegressions, ImageFiles) {
-  const fs::path folder = FreshFolder("hexavarion_fuzz_replay_image");
+  const TempFolder folder("hexavarion_fuzz_replay_image");
   ReplayAll("image", [&](std::span<const uint8_t> input) { return fuzzing::RunImage(folder, input); });
-  fs::remove_all(folder);
 }
 
 TEST(FuzzRegressions, BlasterValues) {
@@ -74,9 +64,8 @@ TEST(FuzzRegressions, BlasterValues) {
 }
 
 TEST(FuzzRegressions, SoundFiles) {
-  const fs::path folder = FreshFolder("hexavarion_fuzz_replay_wav");
+  const TempFolder folder("hexavarion_fuzz_replay_wav");
   ReplayAll("wav", [&](std::span<const uint8_t> input) { return fuzzing::RunWav(folder, input); });
-  fs::remove_all(folder);
 }
 
 }  // namespace

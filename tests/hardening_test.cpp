@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <string>
 
 #include "replay.h"
+#include "temp_folder.h"
 
 namespace hexavarion::testing {
 namespace {
@@ -22,22 +22,10 @@ constexpr std::string_view kPrompt = "Hit any key to return to system";
 class DataCopy {
  public:
   DataCopy() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("hexavarion-") + test->test_suite_name() + "-" + test->name() + "-" +
-                       std::to_string(std::random_device{}());
-    std::ranges::replace(name, '/', '_');
-    folder_ = fs::temp_directory_path() / name;
-    fs::create_directories(folder_);
     for (const fs::directory_entry& entry : fs::directory_iterator(HEXAVARION_DATA_DIR)) {
       fs::copy_file(entry.path(), folder_ / entry.path().filename());
     }
   }
-  ~DataCopy() {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  DataCopy(const DataCopy&) = delete;
-  DataCopy& operator=(const DataCopy&) = delete;
 
   const fs::path& Folder() const { return folder_; }
 
@@ -52,10 +40,15 @@ class DataCopy {
   }
 
  private:
-  fs::path folder_;
+  static std::string TestsName() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("hexavarion-") + test->test_suite_name() + "-" + test->name();
+    std::ranges::replace(name, '/', '_');
+    return name;
+  }
+
+  const TempFolder folder_{TestsName()};
 };
-
-
 
 // The mode 13h screen's 25 rows of 40 cells one after the other, so that a line the text
 // output wrapped at column 40 reads on unbroken.

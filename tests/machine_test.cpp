@@ -10,6 +10,7 @@
 #include "host/script_host.h"
 #include "machine/machine.h"
 #include "machine/program_end.h"
+#include "temp_folder.h"
 
 namespace hexavarion {
 namespace {
@@ -92,8 +93,7 @@ TEST(Keyboard, HoldsFifteenKeysInOrderAndLosesTheRest) {
 }
 
 TEST(Files, NamesMatchWithoutRegardToCaseFirstFolderFirst) {
-  const auto root = std::filesystem::temp_directory_path() / "hexavarion_files_test";
-  std::filesystem::remove_all(root);
+  const TempFolder root("hexavarion_files_test");
   std::filesystem::create_directories(root / "here");
   std::filesystem::create_directories(root / "data");
   std::ofstream(root / "data" / "zerlin.pal") << "data";
@@ -104,7 +104,6 @@ TEST(Files, NamesMatchWithoutRegardToCaseFirstFolderFirst) {
   EXPECT_EQ(lookup.Find("BOARD.PAL"), root / "data" / "board.pal");
   EXPECT_FALSE(lookup.Find("missing.wav"));
   EXPECT_FALSE(lookup.Find("../data/board.pal"));  // asset names are bare names
-  std::filesystem::remove_all(root);
 }
 
 TEST(Clock, ServicePointsComeEachMillisecondAndTheCloseButtonEndsTheProgram) {

@@ -10,6 +10,7 @@
 
 #include "runtime/picture_files.h"
 #include "runtime_fixture.h"
+#include "temp_folder.h"
 
 namespace hexavarion {
 namespace {
@@ -21,24 +22,15 @@ constexpr int kInputPastEndOfFile = 62;
 // A folder of its own for each test, with the files the test writes into it.
 class PictureFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("hexavarion_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    machine_.emplace(MachineOptions{.mouse_installed = true, .file_folders = {folder_}});
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void SetUp() override { machine_.emplace(MachineOptions{.mouse_installed = true, .file_folders = {folder_}}); }
 
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(folder_ / name, std::ios::binary) << bytes;
-  }
+  void Write(const std::string& name, const std::string& bytes) const { folder_.Write(name, bytes); }
 
   TestMachine& T() { return *machine_; }
   Rgb6 Entry(int i) { return T().machine.Video().Colours()[static_cast<size_t>(i)]; }
 
  private:
-  std::filesystem::path folder_;
+  const TempFolder folder_{"hexavarion_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
   std::optional<TestMachine> machine_;
 };
 

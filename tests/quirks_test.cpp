@@ -51,7 +51,7 @@ PointerState ParkedFor(int colour) {
 }
 
 void ImageOneByteRight() {
-  const auto folder = FreshFolder("hexavarion_quirk_image");
+  const TempFolder folder("hexavarion_quirk_image");
   // Header FDh, segment, offset (unused), length 2; then the data bytes 07h 09h.
   const std::vector<char> bytes = {'\xFD', 0, 0, 0, 0, 2, 0, 7, 9};
   std::ofstream(folder / "one.bsv", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -234,7 +234,7 @@ void DspVersionText() {
 }
 
 void BufferReusedWhilePlaying() {
-  const auto folder = FreshFolder("hexavarion_quirk_buffer");
+  const TempFolder folder("hexavarion_quirk_buffer");
   WriteWav(folder / "a.wav", std::vector<uint8_t>(16000, 0x11));  // 2 s at 8000 Hz
   WriteWav(folder / "b.wav", std::vector<uint8_t>(16000, 0x22));
   SoundRig rig({}, {folder});

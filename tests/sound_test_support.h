@@ -13,6 +13,7 @@
 #include "host/script_host.h"
 #include "machine/machine.h"
 #include "program/program.h"
+#include "temp_folder.h"
 
 namespace hexavarion {
 
@@ -79,14 +80,6 @@ struct SoundRig {
   Machine machine;
   Program p;
 };
-
-// A folder of its own under the temporary directory, emptied first.
-inline std::filesystem::path FreshFolder(const std::string& name) {
-  const auto folder = std::filesystem::temp_directory_path() / name;
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
 
 // Writes a WAV file: 44 header bytes (their content is never read, so "RIFF" and zeros)
 // followed by the samples.

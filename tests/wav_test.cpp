@@ -39,7 +39,7 @@ struct WavRig : SoundRig {
 };
 
 TEST(PlayWav, SoundOffOpensNothingAndReturnsAtOnce) {
-  const auto folder = FreshFolder("hexavarion_wav_off");
+  const TempFolder folder("hexavarion_wav_off");
   WriteWav(folder / "a.wav", CountingSamples(100));
   WavRig rig(folder);
   rig.p.SoundFlag = "N";
@@ -53,7 +53,7 @@ TEST(PlayWav, SoundOffOpensNothingAndReturnsAtOnce) {
 }
 
 TEST(PlayWav, SoundOffLeavesARunningSoundPlaying) {
-  const auto folder = FreshFolder("hexavarion_wav_off_running");
+  const TempFolder folder("hexavarion_wav_off_running");
   WriteWav(folder / "a.wav", CountingSamples(400));
   WavRig rig(folder);
   PlayWav(rig.p, "a.wav", 8000);
@@ -66,7 +66,7 @@ TEST(PlayWav, SoundOffLeavesARunningSoundPlaying) {
 
 TEST(PlayWav, AShortFileIsOneTransferOfItsSamplesAndTheRestOfTheBufferZero) {
   // 1000 bytes: 44 of header, 956 samples.
-  const auto folder = FreshFolder("hexavarion_wav_short");
+  const TempFolder folder("hexavarion_wav_short");
   const std::vector<uint8_t> samples = CountingSamples(956);
   WriteWav(folder / "Short.WAV", samples);
   WavRig rig(folder);
@@ -84,7 +84,7 @@ TEST(PlayWav, AShortFileIsOneTransferOfItsSamplesAndTheRestOfTheBufferZero) {
 }
 
 TEST(PlayWav, AFullBufferIsOneTransferAndTheCallReturnsWhileItPlays) {
-  const auto folder = FreshFolder("hexavarion_wav_full");
+  const TempFolder folder("hexavarion_wav_full");
   const std::vector<uint8_t> samples = CountingSamples(32767);
   WriteWav(folder / "full.wav", samples);
   WavRig rig(folder);
@@ -108,7 +108,7 @@ TEST(PlayWav, ALongFilePlaysEverySampleInOrderAndNothingElse) {
   int table_row = 0;
   for (const Case& c : {Case{99956, {32767, 32767, 32767, 1655}}, Case{65534, {32767, 32767}}}) {
     SCOPED_TRACE("row " + std::to_string(++table_row));
-    const auto folder = FreshFolder("hexavarion_wav_long");
+    const TempFolder folder("hexavarion_wav_long");
     const std::vector<uint8_t> samples = CountingSamples(c.samples);
     WriteWav(folder / "long.wav", samples);
     WavRig rig(folder);
@@ -127,7 +127,7 @@ TEST(PlayWav, ALongFilePlaysEverySampleInOrderAndNothingElse) {
 }
 
 TEST(PlayWav, AFileWithoutSamplesStartsNothingAndSaysSoOnce) {
-  const auto folder = FreshFolder("hexavarion_wav_empty");
+  const TempFolder folder("hexavarion_wav_empty");
   WriteWav(folder / "header.wav", {});  // 44 bytes
   std::ofstream(folder / "tiny.wav") << "RIFF";
   WavRig rig(folder);
@@ -151,7 +151,7 @@ TEST(PlayWav, ComesOutOfTheCardAsItsSamplesAtTheRateOfItsTimeConstant) {
   int table_row = 0;
   for (const Case& c : {Case{8000, 8000, 125us}, Case{11000, 11111, 90us}}) {
     SCOPED_TRACE("row " + std::to_string(++table_row));
-    const auto folder = FreshFolder("hexavarion_wav_end_to_end");
+    const TempFolder folder("hexavarion_wav_end_to_end");
     const std::vector<uint8_t> samples = CountingSamples(2000);
     WriteWav(folder / "youwin.wav", samples);
     SoundRig rig({.environment = {{"BLASTER", "A220 I5 D1 H5 P330 T6"}}}, {folder});
@@ -184,7 +184,7 @@ TEST(PlayWav, TheWrongBaseOrChannelStaysPlayableWithOneDiagnostic) {
   };
   for (const Case& c : {Case{"A240 I5 D1", 20ms}, Case{"A220 I5 D3", 4 * 160ms}}) {
     SCOPED_TRACE(c.blaster);
-    const auto folder = FreshFolder("hexavarion_wav_wrong");
+    const TempFolder folder("hexavarion_wav_wrong");
     WriteWav(folder / "0.WAV", CountingSamples(800));
     SoundRig rig({.environment = {{"BLASTER", c.blaster}}}, {folder});
     rig.p.sound = SoundState{};
