@@ -46,13 +46,8 @@ Rgba Sample(const Palette& palette, double x, double y) {
     const double u = (x - px) / 0.19;
     const double v = (y - py) / 0.19;
     if (u * u + v * v > 1.0) continue;
-    // The pegs' own light: from the upper left and a little in front, in the ramp's steps.
-    const double w = std::sqrt(std::max(0.0, 1.0 - u * u - v * v));
-    const double diffuse = std::max(0.0, -0.5 * u - 0.55 * v + 0.67 * w);
-    const double highlight = std::hypot(u + 0.38, v + 0.42);
-    int k = static_cast<int>(std::lround(5.0 * std::min(1.0, 0.15 + 0.95 * diffuse)));
-    if (highlight < 0.42) k = 6;
-    if (highlight < 0.2) k = 7;
+    // The pegs' own light, in the ramp's steps.
+    const int k = hexavarion::tools::PegShade(u, v);
     const auto colour = palette[kPegRampFirst + kPegRampLength * (kCode[i] - 1) + k];
     out = {Channel(colour.r), Channel(colour.g), Channel(colour.b), 1};
   }

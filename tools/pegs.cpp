@@ -1,5 +1,6 @@
 #include "pegs.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -32,6 +33,15 @@ bool InPeg(int column, int row) {
   return u * u + v * v <= 1.0;
 }
 
+int PegShade(double u, double v) {
+  const double w = std::sqrt(std::max(0.0, 1.0 - u * u - v * v));
+  const double diffuse = std::max(0.0, -0.5 * u - 0.55 * v + 0.67 * w);
+  const double highlight = std::hypot(u + 0.38, v + 0.42);
+  if (highlight < 0.2) return 7;
+  if (highlight < 0.42) return 6;
+  return static_cast<int>(std::lround(5.0 * std::min(1.0, 0.15 + 0.95 * diffuse)));
+}
+
 void SetPegRamps(Palette& palette) {
   for (int c = 0; c < 8; ++c) {
     const Rgb base = kPegColours[c];
@@ -49,14 +59,7 @@ void DrawPeg(Canvas& canvas, int x, int y, int colour) {
       if (!InPeg(column, row)) continue;
       const double u = (column - kCentreX) / kRadiusX;
       const double v = (row - kCentreY) / kRadiusY;
-      const double w = std::sqrt(std::max(0.0, 1.0 - u * u - v * v));
-      // Light from the upper left and a little in front.
-      const double diffuse = std::max(0.0, -0.5 * u - 0.55 * v + 0.67 * w);
-      const double highlight = std::hypot(u + 0.38, v + 0.42);
-      int k = static_cast<int>(std::lround(5.0 * std::min(1.0, 0.15 + 0.95 * diffuse)));
-      if (highlight < 0.42) k = 6;
-      if (highlight < 0.2) k = 7;
-      canvas.Plot(x + column, y + row, static_cast<uint8_t>(first + k));
+      canvas.Plot(x + column, y + row, static_cast<uint8_t>(first + PegShade(u, v)));
     }
   }
 }

@@ -18,6 +18,10 @@ bool InPeg(int column, int row);
 // and white, from the left of the palette bar.
 void SetPegRamps(Palette& palette);
 
+// The step of a peg's ramp (0 to 7) at a point of the ball, u and v its offsets from the
+// centre in radii (u * u + v * v at most 1): light from the upper left and a little in front.
+int PegShade(double u, double v);
+
 // Draws peg colour c (1 to 8) shaded as a ball lit from the upper left, cell corner at (x, y).
 void DrawPeg(Canvas& canvas, int x, int y, int colour);
 
