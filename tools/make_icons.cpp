@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/png_bytes.h"
 #include "pegs.h"
 
 namespace {
@@ -82,66 +83,6 @@ std::vector<uint8_t> Draw(const Palette& palette, int n) {
   return rgba;
 }
 
-uint32_t Crc32(const std::vector<uint8_t>& data) {
-  uint32_t crc = ~0u;
-  for (const uint8_t byte : data) {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
-  Put32(out, static_cast<uint32_t>(data.size()));
-  std::vector<uint8_t> body(type, type + 4);
-  body.insert(body.end(), data.begin(), data.end());
-  out.insert(out.end(), body.begin(), body.end());
-  Put32(out, Crc32(body));
-}
-
-// RGBA as a PNG: stored deflate blocks, no compression library needed (the largest icon is
-// 256 KiB that way, small beside the data files).
-std::vector<uint8_t> Png(const std::vector<uint8_t>& rgba, int n) {
-  std::vector<uint8_t> raw;
-  for (int y = 0; y < n; ++y) {
-    raw.push_back(0);
-    raw.insert(raw.end(), rgba.begin() + static_cast<std::ptrdiff_t>(y) * n * 4,
-               rgba.begin() + static_cast<std::ptrdiff_t>(y + 1) * n * 4);
-  }
-  std::vector<uint8_t> zlib{0x78, 0x01};
-  size_t at = 0;
-  do {
-    const size_t size = std::min<size_t>(65535, raw.size() - at);
-    zlib.push_back(at + size == raw.size() ? 1 : 0);
-    zlib.push_back(static_cast<uint8_t>(size));
-    zlib.push_back(static_cast<uint8_t>(size >> 8));
-    zlib.push_back(static_cast<uint8_t>(~size));
-    zlib.push_back(static_cast<uint8_t>(~size >> 8));
-    zlib.insert(zlib.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                raw.begin() + static_cast<std::ptrdiff_t>(at + size));
-    at += size;
-  } while (at < raw.size());
-  uint32_t a = 1, b = 0;
-  for (const uint8_t byte : raw) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  Put32(zlib, (b << 16) | a);
-  std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::vector<uint8_t> header;
-  Put32(header, static_cast<uint32_t>(n));
-  Put32(header, static_cast<uint32_t>(n));
-  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA
-  Chunk(png, "IHDR", header);
-  Chunk(png, "IDAT", zlib);
-  Chunk(png, "IEND", {});
-  return png;
-}
-
 bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
@@ -164,7 +105,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = out / "hicolor" / size / "apps";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    const std::vector<uint8_t> png = Png(Draw(palette, n), n);
+    // Stored deflate blocks: the largest icon is 256 KiB that way, small beside the data files.
+    const std::vector<uint8_t> png =
+        hexavarion::PngBytes(static_cast<uint32_t>(n), static_cast<uint32_t>(n), hexavarion::PngColours::Rgba, Draw(palette, n));
     if (!WriteFile(folder / (name + ".png"), std::string(png.begin(), png.end()))) {
       std::fprintf(stderr, "make_icons: cannot write %s\n", (folder / (name + ".png")).c_str());
       return 1;
