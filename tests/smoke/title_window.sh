@@ -23,21 +23,23 @@ for _ in $(seq 1 60); do
 done
 [ -n "$window" ] || { echo "no window titled Hexavarion within 30 s"; kill "$pid"; exit 1; }
 
+# The top 60 per cent: the name, the pegs and the motto; the menu pulses below them.
+top() { "$magick" "$1" -gravity north -crop 100%x60%+0+0 +repage "$2"; }
+title_size="$(/usr/bin/identify -format '%wx%h' "$title")"
+top "$title" "$screenshot.title-top.png"
+top_pixels="$(/usr/bin/identify -format '%[fx:w*h]' "$screenshot.title-top.png")"
 # The title fades in; its picture is steady after a few seconds (only the menu pulses).
 distance=""
 for _ in $(seq 1 20); do
   sleep 1
   kill -0 "$pid" 2>/dev/null || { echo "the game ended at its title (a refusal?)"; exit 1; }
   import -window "$window" "$screenshot" 2>/dev/null || continue
-  "$magick" "$screenshot" -filter point -resize "$(/usr/bin/identify -format '%wx%h' "$title")!" "$screenshot.small.png"
-  # The top 60 per cent: the name, the pegs and the motto; the menu pulses below them.
-  "$magick" "$screenshot.small.png" -gravity north -crop 100%x60%+0+0 +repage "$screenshot.top.png"
-  "$magick" "$title" -gravity north -crop 100%x60%+0+0 +repage "$screenshot.title-top.png"
+  "$magick" "$screenshot" -filter point -resize "$title_size!" "$screenshot.small.png"
+  top "$screenshot.small.png" "$screenshot.top.png"
   # The share of pixels that differ by more than a fifth: about 1 % where the scalers round
   # rows differently; a black window differs in half, the title mirrored in a fifth.
   differing="$("$compare" -metric AE -fuzz 20% "$screenshot.top.png" "$screenshot.title-top.png" null: 2>&1 || true)"
-  distance="$(awk -v n="$differing" -v size="$(/usr/bin/identify -format '%w %h' "$screenshot.top.png")" \
-    'BEGIN { split(size, s, " "); if (n ~ /^[0-9]+$/) printf "%.4f", n / (s[1] * s[2]) }')"
+  distance="$(awk -v n="$differing" -v size="$top_pixels" 'BEGIN { if (n ~ /^[0-9]+$/) printf "%.4f", n / size }')"
   if awk -v d="$distance" 'BEGIN { exit !(d != "" && d < 0.02) }'; then break; fi
 done
 black="$("$magick" "$screenshot.small.png" -format '%[fx:mean]' info:)"
