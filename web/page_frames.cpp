@@ -19,17 +19,10 @@ namespace {
 using namespace hexavarion;
 using namespace std::chrono_literals;
 
-// The DAC's 6-bit intensity widened to 8 bits, as the real host shows it.
-uint8_t Widen(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
-
 bool WriteRgb(const RecordedFrame& frame, const std::filesystem::path& path) {
+  const std::vector<uint8_t> rgb = FrameRgb(frame);
   std::ofstream out(path, std::ios::binary);
-  for (const uint8_t index : frame.pixels) {
-    const Rgb6& c = frame.palette[index];
-    const char rgb[3] = {static_cast<char>(Widen(c.red)), static_cast<char>(Widen(c.green)),
-                         static_cast<char>(Widen(c.blue))};
-    out.write(rgb, 3);
-  }
+  out.write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
   return static_cast<bool>(out);
 }
 

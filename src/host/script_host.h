@@ -98,8 +98,11 @@ class ScriptHost : public Host {
   std::vector<PointerState> pointer_moves_;
 };
 
-// Writes the frame as a person would see it: 320 x 200, 6-bit colours widened to 8 bits,
-// the pointer not drawn. Gives false when the file cannot be written.
+// The frame as a person would see it: 320 x 200, 6-bit colours widened to 8 bits, three
+// bytes a pixel row after row, the pointer not drawn (a text frame gives black).
+std::vector<uint8_t> FrameRgb(const RecordedFrame& frame);
+
+// Writes FrameRgb as a PNG file. Gives false when the file cannot be written.
 bool WriteFramePng(const RecordedFrame& frame, const std::filesystem::path& path);
 
 }  // namespace hexavarion

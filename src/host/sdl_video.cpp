@@ -17,7 +17,6 @@ constexpr int kUnitsAcross = 640;
 constexpr int kUnitsDown = 200;
 
 // The DAC's 6-bit intensity widened to 8 bits, 63 becoming 255.
-constexpr uint8_t Widen(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
 
 }  // namespace
 
@@ -142,7 +141,7 @@ void SdlVideo::Compose() {
   std::array<uint32_t, 256> colours{};
   for (size_t i = 0; i < colours.size(); ++i) {
     const Rgb6& c = palette_[i];
-    colours[i] = SDL_MapRGB(format_, Widen(c.red), Widen(c.green), Widen(c.blue));
+    colours[i] = SDL_MapRGB(format_, Widen6To8(c.red), Widen6To8(c.green), Widen6To8(c.blue));
   }
   std::array<uint32_t, kColumns> row{};
   for (int y = 0; y < kRows; ++y) {

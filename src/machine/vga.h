@@ -26,6 +26,9 @@ struct Rgb6 {
 
 using Palette = std::array<Rgb6, 256>;
 
+// A DAC intensity (0..63) as the 8 bits a screen of today takes: 0 stays 0, 63 gives 255.
+constexpr uint8_t Widen6To8(uint8_t six_bits) { return static_cast<uint8_t>((six_bits << 2) | (six_bits >> 4)); }
+
 // The palette the BIOS loads at a switch to mode 13h: the 16 standard colours, 16 greys,
 // 216 colours in nine rings of 24 hues, and 8 blacks.
 Palette DefaultPalette();
