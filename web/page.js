@@ -85,13 +85,17 @@ document.getElementById('help-close').addEventListener('click', (event) => {
   help.classList.remove('open');
 });
 
-function showEnd(status, output) {
+// The end of a game: its last words, if any, over the title, and a click plays again.
+function end(words) {
   page.state = 'ended';
-  page.status = status;
-  page.output = output;
-  const words = output.trim();
   prompt.textContent = (words ? `${words}\n\n` : '') + 'click to play again';
   cover.classList.remove('hidden');
+}
+
+function showEnd(status, output) {
+  page.status = status;
+  page.output = output;
+  end(output.trim());
 }
 
 window.Module = {
@@ -104,10 +108,6 @@ window.Module = {
     if (clicked) start();
   },
   onGameEnd: showEnd,
-  onAbort: (what) => {
-    page.state = 'ended';
-    prompt.textContent = `the game stopped: ${what}\n\nclick to play again`;
-    cover.classList.remove('hidden');
-  },
+  onAbort: (what) => end(`the game stopped: ${what}`),
 };
 })();

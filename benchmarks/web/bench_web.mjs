@@ -12,9 +12,8 @@
 //   the Web Audio output (through the context's output timestamp): the title music on a new
 //   audio context, and the four pieces of a spoken score, the first after the context rested.
 // Usage: node bench_web.mjs [RUNS]
-import { statSync } from 'node:fs';
-import { gzipSync } from 'node:zlib';
 import { readFileSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
 import path from 'node:path';
 
 import * as web from '../../tests/web/browser.mjs';
@@ -232,7 +231,7 @@ try {
   for (const name of files) {
     const bytes = readFileSync(path.join(out, name));
     const packed = gzipSync(bytes, { level: 9 }).length;
-    sent += statSync(path.join(out, name)).size;
+    sent += bytes.length;
     gzipped += packed;
     lines.push(`  ${name.padEnd(18)} ${(bytes.length / 1024).toFixed(1).padStart(8)} KB, gzip -9 ${(packed / 1024).toFixed(1).padStart(7)} KB`);
   }
@@ -240,12 +239,12 @@ try {
   const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
   const toReady = results.map((r) => r.load.ready);
   const clickToTitle = results.map((r) => r.load.drawn - r.load.started);
-  const loadToTitle = results.map((r) => r.load.ready + (r.load.drawn - r.load.started));
+  const loadToTitle = results.map((r, n) => r.load.ready + clickToTitle[n]);
   const latency = results.map((r) => r.audio.music.heard);
   const latencyGraph = results.map((r) => r.audio.music.graph);
   const last = results[results.length - 1];
   for (const [n, r] of results.entries()) {
-    console.log(`run ${n + 1}: ready ${r.load.ready.toFixed(0)} ms, click to title ${(r.load.drawn - r.load.started).toFixed(0)} ms, ` +
+    console.log(`run ${n + 1}: ready ${r.load.ready.toFixed(0)} ms, click to title ${clickToTitle[n].toFixed(0)} ms, ` +
                 `music queued to heard ${r.audio.music.heard.toFixed(1)} ms (to the graph's output ${r.audio.music.graph.toFixed(1)} ms) ` +
                 `(context ${r.audio.state}, ${r.audio.rate} Hz, base latency ${(1000 * r.audio.baseLatency).toFixed(1)} ms, ` +
                 `output latency ${(1000 * (r.audio.outputLatency || 0)).toFixed(1)} ms)`);

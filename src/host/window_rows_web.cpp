@@ -11,7 +11,7 @@
 namespace {
 
 // clang-format off
-EM_JS(void, PutRows, (uint8_t* pixels, int pitch, int width, int x, int y, int w, int h), {
+EM_JS(void, PutRows, (uint8_t* pixels, int pitch, int x, int y, int w, int h), {
   const context = Module['canvas'].getContext('2d');
   const start = pixels + y * pitch;
   for (let row = 0; row < h; ++row) {
@@ -38,7 +38,7 @@ void UpdateWindowRows(SDL_Window* window, std::span<const SDL_Rect> rects) {
     const int w = std::min(r.x + r.w, surface->w) - x;
     const int h = std::min(r.y + r.h, surface->h) - y;
     if (w <= 0 || h <= 0) continue;
-    PutRows(static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, x, y, w, h);
+    PutRows(static_cast<uint8_t*>(surface->pixels), surface->pitch, x, y, w, h);
   }
 }
 
