@@ -5,7 +5,6 @@
 #include <array>
 
 #include <filesystem>
-#include <fstream>
 
 #include "host/script_host.h"
 #include "machine/machine.h"
@@ -96,9 +95,9 @@ TEST(Files, NamesMatchWithoutRegardToCaseFirstFolderFirst) {
   const TempFolder root("hexavarion_files_test");
   std::filesystem::create_directories(root / "here");
   std::filesystem::create_directories(root / "data");
-  std::ofstream(root / "data" / "zerlin.pal") << "data";
-  std::ofstream(root / "data" / "board.pal") << "board";
-  std::ofstream(root / "here" / "ZERLIN.PAL") << "here";
+  root.Write("data/zerlin.pal", "data");
+  root.Write("data/board.pal", "board");
+  root.Write("here/ZERLIN.PAL", "here");
   const FileLookup lookup({root / "here", root / "data"});
   EXPECT_EQ(lookup.Find("Zerlin.pal"), root / "here" / "ZERLIN.PAL");
   EXPECT_EQ(lookup.Find("BOARD.PAL"), root / "data" / "board.pal");

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,7 +53,7 @@ void ImageOneByteRight() {
   const TempFolder folder("hexavarion_quirk_image");
   // Header FDh, segment, offset (unused), length 2; then the data bytes 07h 09h.
   const std::vector<char> bytes = {'\xFD', 0, 0, 0, 0, 2, 0, 7, 9};
-  std::ofstream(folder / "one.bsv", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  folder.Write("one.bsv", std::string_view(bytes.data(), bytes.size()));
   TestMachine t(MachineOptions{true, {folder}});
   t.Pixel(0, 0) = 5;
   LoadImage(t.p, "one.bsv");

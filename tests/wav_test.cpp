@@ -129,7 +129,7 @@ TEST(PlayWav, ALongFilePlaysEverySampleInOrderAndNothingElse) {
 TEST(PlayWav, AFileWithoutSamplesStartsNothingAndSaysSoOnce) {
   const TempFolder folder("hexavarion_wav_empty");
   WriteWav(folder / "header.wav", {});  // 44 bytes
-  std::ofstream(folder / "tiny.wav") << "RIFF";
+  folder.Write("tiny.wav", "RIFF");
   WavRig rig(folder);
   for (const char* name : {"missing.wav", "header.wav", "tiny.wav", "missing.wav"}) {
     PlayWav(rig.p, name, 8000);
