@@ -10,7 +10,7 @@
 #   benchmarks/compare_wine.sh [RUNS]
 #
 # Builds what it needs: the zip with scripts/windows.sh, and the native program in its native
-# build (build/windows/native, Release). RUNS (default 3) starts of each kind; the table gives
+# build (build/release, the release preset). RUNS (default 3) starts of each kind; the table gives
 # the median. Wine's own overhead says little about a real Windows machine: the figures are
 # for scale.
 set -uo pipefail
@@ -23,8 +23,8 @@ if [ -z "${COMPARE_WINE_ON_XVFB:-}" ]; then
   source "$root/scripts/ensure_packages.sh"
   ensure_packages wine wine64 xvfb xauth openbox xdotool x11-apps imagemagick
   zip="$(bash "$root/scripts/windows.sh" | tail -n 1)"
-  cmake --build "$root/build/windows/native" -j 6 --target hexavarion >/dev/null
-  exec env COMPARE_WINE_ON_XVFB=1 ZIP="$zip" NATIVE="$root/build/windows/native/hexavarion" \
+  cmake --build "$root/build/release" -j 6 --target hexavarion >/dev/null
+  exec env COMPARE_WINE_ON_XVFB=1 ZIP="$zip" NATIVE="$root/build/release/hexavarion" \
     xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "${BASH_SOURCE[0]}" "$@"
 fi
 

@@ -1,5 +1,11 @@
 # Installs the Debian packages named as arguments that are not installed yet, through
 # apt-get (with sudo when not root). Sourced by play.sh and test.sh.
+
+# Runs a command as root: itself when root already, else through sudo.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
 ensure_packages() {
   local missing=()
   local package
@@ -11,13 +17,9 @@ ensure_packages() {
   if [ ${#missing[@]} -eq 0 ]; then
     return 0
   fi
-  local sudo=()
-  if [ "$(id -u)" -ne 0 ]; then
-    sudo=(sudo)
-  fi
   echo "Installing: ${missing[*]}"
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # What building and running the game needs: the compiler and CMake, SDL (and Xlib, which the

@@ -7,103 +7,32 @@
 #
 # Cross-compiled with Debian's MinGW-w64 (posix threads) through cmake/mingw-w64-x86_64.cmake.
 # SDL comes from Debian's source package, built once for MinGW as a static library into a
-# cache outside the clone (HEXAVARION_CACHE, /var/cache/hexavarion when it can be written,
-# else ~/.cache/hexavarion), one folder per SDL and compiler version. The data files are made
-# by a native build of the asset tools (build/windows/native), since those run here.
+# cache outside the clone (scripts/debian_sdl.sh), one folder per SDL and compiler version.
+# The data files are made by the asset tools of the native release build (build/release),
+# since those run here.
 # Prints the zip's path as its last line.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/ensure_packages.sh"
+source "$root/scripts/debian_sdl.sh"
 
 # The cross compilers and windres; dpkg-dev for apt-get source.
 windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
                   mingw-w64-tools dpkg-dev)
 ensure_packages "${HEXAVARION_BUILD_PACKAGES[@]}" "${windows_packages[@]}"
 
-sdl_version=2.26.5
-jobs="${HEXAVARION_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}"
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
-compiler_version="$(x86_64-w64-mingw32-g++-posix -dumpversion)"
-
-cache_root() {
-  if [ -n "${HEXAVARION_CACHE:-}" ]; then
-    echo "$HEXAVARION_CACHE"
-  elif mkdir -p /var/cache/hexavarion 2>/dev/null && [ -w /var/cache/hexavarion ]; then
-    echo /var/cache/hexavarion
-  else
-    echo "${XDG_CACHE_HOME:-$HOME/.cache}/hexavarion"
-  fi
-}
-sdl_prefix="$(cache_root)/sdl2-$sdl_version-mingw-w64-$compiler_version"
-
-# Debian's sources need a deb-src entry; one for bookworm main is added beside the deb entry
-# (same archive, same key) when the machine has none.
-ensure_deb_src() {
-  if grep -rqs -e '^Types:.*deb-src' -e '^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    return 0
-  fi
-  local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  echo "Adding a deb-src entry for bookworm main"
-  printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm' 'Components: main' \
-    'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
-    "${sudo[@]}" tee /etc/apt/sources.list.d/hexavarion-deb-src.sources >/dev/null
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-}
-
-# SDL for MinGW, static, into the cache: built in a scratch folder and moved into place whole,
-# under a lock, so an interrupted or concurrent build never leaves half a library there.
-build_sdl() {
-  mkdir -p "$(dirname "$sdl_prefix")"
-  exec 9>"$sdl_prefix.lock"
-  flock 9
-  if [ -f "$sdl_prefix/lib/libSDL2.a" ]; then
-    flock -u 9
-    return 0
-  fi
-  ensure_deb_src
-  local scratch
-  scratch="$(mktemp -d)"
-  echo "Building SDL $sdl_version for MinGW-w64 into $sdl_prefix (a few minutes, once)"
-  # Lists made before the deb-src entry was there know no sources yet: fetched afresh then.
-  (cd "$scratch" && apt-get source --download-only -q libsdl2 >/dev/null 2>&1) || {
-    local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
-      (cd "$scratch" && apt-get source --download-only -q libsdl2)
-  }
-  local tarball
-  tarball="$(ls "$scratch"/libsdl2_"$sdl_version"+dfsg.orig.tar.* 2>/dev/null | head -n 1 || true)"
-  if [ -z "$tarball" ]; then
-    echo "Debian's source package of libsdl2 is not version $sdl_version: $(ls "$scratch")" >&2
-    rm -rf "$scratch"
-    return 1
-  fi
-  tar -xf "$tarball" -C "$scratch"
-  cmake -S "$scratch/SDL2-$sdl_version" -B "$scratch/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DCMAKE_INSTALL_PREFIX="$scratch/prefix" > "$scratch/configure.log" 2>&1 ||
-    { tail -n 40 "$scratch/configure.log"; rm -rf "$scratch"; return 1; }
-  cmake --build "$scratch/build" -j "$jobs" > "$scratch/build.log" 2>&1 ||
-    { tail -n 40 "$scratch/build.log"; rm -rf "$scratch"; return 1; }
-  cmake --install "$scratch/build" > /dev/null
-  rm -rf "$sdl_prefix"
-  mv "$scratch/prefix" "$sdl_prefix"
-  rm -rf "$scratch"
-  flock -u 9
-}
-
-build_sdl
+sdl_prefix="$(debian_sdl "mingw-w64-$(x86_64-w64-mingw32-g++-posix -dumpversion)" cmake -DCMAKE_TOOLCHAIN_FILE="$toolchain")"
+jobs="${HEXAVARION_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}"
 
 out="$root/build/windows"
-native="$out/native"
+native="$root/build/release"
 cross="$out/cross"
 
-# The data files, made by the asset tools of a native build.
+# The data files, made by the asset tools of the native release build (the one play.sh makes).
 mkdir -p "$out"
-cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF > "$out/native-configure.log" 2>&1 ||
-  { cat "$out/native-configure.log"; exit 1; }
-cmake --build "$native" -j "$jobs" --target hexavarion_assets hexavarion_icons hexavarion_windows_icon
+(cd "$root" && cmake --preset release > "$out/native-configure.log" 2>&1) || { cat "$out/native-configure.log"; exit 1; }
+(cd "$root" && cmake --build --preset release -j "$jobs" --target hexavarion_assets hexavarion_icons hexavarion_windows_icon)
 
 # The game for Windows, with the native build's data copied beside it.
 cmake -S "$root" -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser version's figures beside the native build's, in one run on this machine:
-# builds both (scripts/web.sh build: the page in build/web, the native Release build in
-# build/web-native), measures the native game in a window under Xvfb (xdotool points, CPU from
+# builds both (scripts/web.sh build: the page in build/web; the native Release build with the
+# benchmarks in build/web-native), measures the native game in a window under Xvfb (xdotool points, CPU from
 # /proc/PID/stat over 10 s), its start with bench_speeds and its sound with bench_audio, then
 # the page in headless Chromium (bench_web.mjs), and prints the table.
 #   bash benchmarks/web/compare_native.sh [RUNS]
@@ -16,7 +16,7 @@ if [ -z "${COMPARE_NATIVE_ON_XVFB:-}" ]; then
   ensure_packages xvfb xauth xdotool chromium
   command -v npm >/dev/null || ensure_packages nodejs npm
   bash "$root/scripts/web.sh" build >/dev/null
-  cmake -S "$root" -B "$native" -DHEXAVARION_BENCHMARKS=ON >/dev/null
+  cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DHEXAVARION_BENCHMARKS=ON >/dev/null
   cmake --build "$native" --target hexavarion hexavarion_bench_speeds hexavarion_bench_audio -j "${HEXAVARION_JOBS:-6}" >/dev/null
   (cd "$root/tests/web" && npm ci --no-audit --no-fund --silent)
   exec env COMPARE_NATIVE_ON_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "${BASH_SOURCE[0]}" "$@"

@@ -10,7 +10,7 @@ import puppeteer from 'puppeteer-core';
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const chromiumPath = process.env.HEXAVARION_CHROMIUM || '/usr/bin/chromium';
 // Where scripts/web.sh's native build leaves the frames the page is checked against.
-export const framesDir = path.join(root, 'build/web-native/web/frames');
+export const framesDir = path.join(root, 'build/release/web/frames');
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 

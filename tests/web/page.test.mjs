@@ -1,6 +1,6 @@
 // The browser version in Debian's Chromium, as a player meets it: the page served from
 // 127.0.0.1 by `scripts/web.sh serve`, real mouse and key events, the canvas compared with
-// the frames the native build draws (build/web-native/web/frames), the audio context watched.
+// the frames the native build draws (build/release/web/frames), the audio context watched.
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import path from 'node:path';

@@ -109,7 +109,7 @@ version="$(basename "$folder" | sed 's/^hexavarion-//; s/-win64$//')"
 types="$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n '/The .rsrc Resource Directory section/,$p' |
          sed -n 's/^[0-9a-f]*   Entry: ID: 0x0*\([0-9a-f]*\),.*/\1/p' | tr '\n' ' ')"
 # The icon file the resource was made from reads as the six pictures, 16 to 256 pixels.
-icon_sizes="$(identify -format '%wx%h ' "$root/build/windows/native/icons/hexavarion.ico" 2>/dev/null)"
+icon_sizes="$(identify -format '%wx%h ' "$root/build/release/icons/hexavarion.ico" 2>/dev/null)"
 if [ "$types" = "3 e 10 " ] && strings -el -n 3 "$exe" | grep -qx "$version" &&
    [ "$icon_sizes" = "16x16 32x32 48x48 64x64 128x128 256x256 " ]; then
   pass "the program carries its icon and version $version"
