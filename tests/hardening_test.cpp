@@ -69,27 +69,6 @@ Replay::Step UntilScreenShows(ScriptHost& host, std::string text) {
   };
 }
 
-bool MessageAtFullGreen(Machine& m) { return m.Video().Colours()[251] == Rgb6{0, 63, 0}; }
-bool MessageAtFullRed(Machine& m) { return m.Video().Colours()[251] == Rgb6{63, 0, 0}; }
-
-// Two players: the code 1 2 3 4, two wrong guesses and the right one, whose scores speak
-// every number (3 0, 2 1, 0 4); the win message, Enter, and the title menu again.
-Replay& WinTwoPlayerGame(Replay& replay) {
-  replay.WaitForMenu().ClickMenu(2).WaitForMenu().ClickMenu(1);
-  replay.Pegs({1, 2, 3, 4}).Pegs({2, 3, 1, 5}).Pegs({1, 3, 2, 5}).Pegs({1, 2, 3, 4});
-  replay.WaitUntil(MessageAtFullGreen).Probe([](Machine& m) { EXPECT_TRUE(Shows(m, 25, 24, "You win(Enter)")); });
-  return replay.Enter().WaitForMenu();
-}
-
-Replay& LoseTwoPlayerGame(Replay& replay) {
-  replay.WaitForMenu().ClickMenu(2).WaitForMenu().ClickMenu(1).Pegs({1, 2, 3, 4});
-  for (int turn = 1; turn <= 8; ++turn) replay.Pegs({5, 6, 7, 8});
-  replay.WaitUntil(MessageAtFullRed).Probe([](Machine& m) { EXPECT_TRUE(Shows(m, 25, 22, "You Lose(Enter)")); });
-  return replay.Enter().WaitForMenu();
-}
-
-Replay& ThenExit(Replay& replay) { return replay.Wait(50ms).ClickMenu(5); }
-
 void ExpectOrderlyEnd(Replay& replay, const ProgramResult& result) {
   EXPECT_FALSE(replay.Host().TimedOut());
   EXPECT_TRUE(replay.StepsDone());
@@ -331,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"CreditsFade",
                   [](Replay& r) {
                     r.WaitForMenu().ClickMenu(4);
-                    r.WaitUntil([](Machine& m) { return Shows(m, 18, 5, "  Program, sounds and images by "); });
+                    r.WaitForText(18, 5, "  Program, sounds and images by ");
                     r.Wait(300ms);
                   }},
         CloseCase{"CodeEntry",

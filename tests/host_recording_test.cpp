@@ -15,8 +15,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::GoodSetting;
+using testing::LoseTwoPlayerGame;
 using testing::ReadText;
 using testing::Replay;
+using testing::ThenExit;
 
 std::string Header() { return RecordingHeader(kVersion); }
 
@@ -91,16 +93,9 @@ void Keep(const std::string& name, const std::string& text) {
   std::filesystem::rename(part, folder / name);
 }
 
-bool MenuShown(Machine& m) { return m.Pointer().visible && ReadText(m, 18, 15, 8) == "   START"; }
-bool MessageAtFullRed(Machine& m) { return m.Video().Colours()[251] == Rgb6{63, 0, 0}; }
-
 // A two-player match from the title: the code 1 2 3 4, eight wrong guesses, the loss, Enter,
 // and EXIT from the title.
-void PlayMatch(Replay& replay) {
-  replay.WaitUntil(MenuShown).ClickMenu(2).WaitUntil(MenuShown).ClickMenu(1).Pegs({1, 2, 3, 4});
-  for (int turn = 1; turn <= 8; ++turn) replay.Pegs({5, 6, 7, 8});
-  replay.WaitUntil(MessageAtFullRed).Enter().WaitUntil(MenuShown).Wait(50ms).ClickMenu(5);
-}
+void PlayMatch(Replay& replay) { ThenExit(LoseTwoPlayerGame(replay)); }
 
 // Runs a whole match on a machine whose host is `host`; the scripted steps run on it from
 // the script host's service points.
@@ -175,7 +170,7 @@ TEST_F(WholeMatch, ReplaysToTheSameFramesAndSounds) {
 // data files were found and read as they were where it was recorded.
 TEST(ShortSession, TheTitleThenTheCloseButtonReplays) {
   Replay original;
-  original.WaitUntil(MenuShown).Wait(500ms).Close();
+  original.WaitForMenu().Wait(500ms).Close();
   std::ostringstream out;
   out << Header();
   RecordingHost recorder(original.Host(), out);

@@ -61,7 +61,7 @@ std::vector<std::string> Names(const std::vector<PlayedTransfer>& transfers, siz
 TEST(Match, TwoPlayersWonOnTheFirstGuess) {
   Replay replay;
   StartMatch(replay, 2).Pegs({1, 2, 3, 4}).Pegs({1, 2, 3, 4});
-  replay.WaitUntil([](Machine& m) { return m.Video().Colours()[251] == Rgb6{0, 63, 0}; }).Probe([](Machine& m) {
+  replay.WaitUntil(MessageAtFullGreen).Probe([](Machine& m) {
     EXPECT_TRUE(Shows(m, 25, 24, "You win(Enter)"));
     EXPECT_EQ(TextColourAt(m, 25, 24), 251);
     for (int pin = 1; pin <= 4; ++pin) EXPECT_EQ(PinAt(m, 1, pin), kRightPlace) << pin;
@@ -89,7 +89,7 @@ TEST(Match, TwoPlayersWonOnTheEighthGuess) {
   StartMatch(replay, 2, false).Pegs({1, 2, 3, 4});
   for (int turn = 1; turn <= 7; ++turn) replay.Pegs({5, 6, 7, 8});
   replay.Pegs({1, 2, 3, 4});
-  replay.WaitUntil([](Machine& m) { return Shows(m, 25, 24, "You win(Enter)"); }).Probe([](Machine& m) {
+  replay.WaitForText(25, 24, "You win(Enter)").Probe([](Machine& m) {
     for (int pin = 1; pin <= 4; ++pin) EXPECT_EQ(PinAt(m, 8, pin), kRightPlace);
     for (int turn = 1; turn <= 7; ++turn) EXPECT_NE(PinAt(m, turn, 1), kRightColour);
   });
@@ -103,7 +103,7 @@ TEST(Match, LostAfterEightGuesses) {
   Replay replay;
   StartMatch(replay, 2).Pegs({1, 2, 3, 4});
   for (int turn = 1; turn <= 8; ++turn) replay.Pegs({5, 6, 7, 8});
-  replay.WaitUntil([](Machine& m) { return m.Video().Colours()[251] == Rgb6{63, 0, 0}; }).Probe([](Machine& m) {
+  replay.WaitUntil(MessageAtFullRed).Probe([](Machine& m) {
     EXPECT_TRUE(Shows(m, 25, 22, "You Lose(Enter)"));
   });
   replay.Key('x').Escape().Wait(100ms).Probe([](Machine& m) {
@@ -167,7 +167,7 @@ TEST(Match, ARepeatedColourIsRefusedAndThePositionPickedAgain) {
       }
     }
   });
-  replay.Pegs({1, 2, 3, 4}).WaitUntil([](Machine& m) { return Shows(m, 25, 24, "You win(Enter)"); });
+  replay.Pegs({1, 2, 3, 4}).WaitForText(25, 24, "You win(Enter)");
   replay.Close();
   replay.Run();
   EXPECT_TRUE(replay.StepsDone());

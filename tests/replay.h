@@ -251,4 +251,29 @@ inline int TextColourAt(Machine& m, int row, int column) {
   return 0;
 }
 
+// The message line at its full colour: green for a win, red for a loss.
+inline bool MessageAtFullGreen(Machine& m) { return m.Video().Colours()[251] == Rgb6{0, 63, 0}; }
+inline bool MessageAtFullRed(Machine& m) { return m.Video().Colours()[251] == Rgb6{63, 0, 0}; }
+
+// Two players: the code 1 2 3 4, two wrong guesses and the right one, whose scores speak
+// every number (3 0, 2 1, 0 4); the win message, Enter, and the title menu again.
+inline Replay& WinTwoPlayerGame(Replay& replay) {
+  replay.WaitForMenu().ClickMenu(2).WaitForMenu().ClickMenu(1);
+  replay.Pegs({1, 2, 3, 4}).Pegs({2, 3, 1, 5}).Pegs({1, 3, 2, 5}).Pegs({1, 2, 3, 4});
+  replay.WaitUntil(MessageAtFullGreen).Probe([](Machine& m) { EXPECT_TRUE(Shows(m, 25, 24, "You win(Enter)")); });
+  return replay.Enter().WaitForMenu();
+}
+
+// Two players: the code 1 2 3 4 and eight wrong guesses; the loss message, Enter, and the
+// title menu again.
+inline Replay& LoseTwoPlayerGame(Replay& replay) {
+  replay.WaitForMenu().ClickMenu(2).WaitForMenu().ClickMenu(1).Pegs({1, 2, 3, 4});
+  for (int turn = 1; turn <= 8; ++turn) replay.Pegs({5, 6, 7, 8});
+  replay.WaitUntil(MessageAtFullRed).Probe([](Machine& m) { EXPECT_TRUE(Shows(m, 25, 22, "You Lose(Enter)")); });
+  return replay.Enter().WaitForMenu();
+}
+
+// EXIT from the title menu.
+inline Replay& ThenExit(Replay& replay) { return replay.Wait(50ms).ClickMenu(5); }
+
 }  // namespace hexavarion::testing

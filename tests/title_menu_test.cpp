@@ -204,15 +204,12 @@ TEST(Credits, KeysEndOneWaitEachAndTheFadesAlwaysComplete) {
   Replay replay;
   EmuTime started{0};
   EmuTime back{0};
-  auto shows = [](int row, const char* text) {
-    return [row, text](Machine& m) { return ReadText(m, row, 5, static_cast<int>(std::string(text).size())) == text; };
-  };
   // Two keys typed at the title menu, which never reads them: they end the first two waits.
   replay.WaitForMenu().Key('a').Key('b').ClickMenu(4).Probe([&](Machine& m) { started = m.Now(); });
-  replay.WaitUntil(shows(18, "  Program, sounds and images by "));
-  replay.WaitUntil(shows(18, "           Beta Tester          "));
-  replay.WaitUntil(shows(18, "         We two consist          ")).Wait(500ms).Key('c');  // during the fades
-  replay.WaitUntil(shows(22, "        other programmers       ")).Wait(4s).Probe([](Machine& m) {
+  replay.WaitForText(18, 5, "  Program, sounds and images by ");
+  replay.WaitForText(18, 5, "           Beta Tester          ");
+  replay.WaitForText(18, 5, "         We two consist          ").Wait(500ms).Key('c');  // during the fades
+  replay.WaitForText(22, 5, "        other programmers       ").Wait(4s).Probe([](Machine& m) {
     EXPECT_EQ(ReadText(m, 18, 5, 32), "    The routines for viewing    ");  // still waiting
   });
   replay.Key('d').WaitForMenu().Probe([&](Machine& m) {
