@@ -7,6 +7,8 @@
 #   bash benchmarks/end_time.sh PATH_TO_HEXAVARION [runs, default 5]
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+source "$here/measure.sh"
 game="$1"
 runs="${2:-5}"
 work="$(mktemp -d)"
@@ -16,35 +18,12 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 one_run() {  # close|exit; prints the milliseconds from the request to the end
   BLASTER="${BLASTER:-A220 I5 D1}" "$game" >/dev/null 2>"$work/stderr" &
-  local pid=$! window=""
-  for _ in $(seq 1 80); do
-    window="$(xdotool search --name '^Hexavarion$' 2>/dev/null | head -n 1 || true)"
-    [ -n "$window" ] && break
-    sleep 0.25
-  done
+  local pid=$! window
+  window="$(window_named '^Hexavarion$' 20)"
   sleep 3  # the title menu is up and its music playing
   local started
   if [ "$1" = close ]; then
-    started="$(python3 - "$window" <<'PY'
-import ctypes, sys, time
-x = ctypes.CDLL("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-class Ev(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 16)]
-x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Ev)]
-x.XFlush.argtypes = [ctypes.c_void_p]
-d = x.XOpenDisplay(None)
-e = Ev(); e.type = 33; e.window = int(sys.argv[1]); e.format = 32
-e.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
-e.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
-x.XSendEvent(d, e.window, 0, 0, ctypes.byref(e)); x.XFlush(d)
-print(time.time_ns() // 1000000)
-PY
-)"
+    started="$(python3 "$root/tests/smoke/close_window.py" --print-sent-ms "$window")"
   else
     # EXIT's menu line, in a 960 x 720 window: driver units (300, 170).
     xdotool mousemove --window "$window" 450 614

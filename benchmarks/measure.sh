@@ -1,6 +1,6 @@
 # Shell helpers the side-by-side benchmarks share: the time, the CPU a process used, and the
 # moment a window appears.
-# Sourced by compare_dosbox.sh, compare_wine.sh and web/compare_native.sh.
+# Sourced by compare_dosbox.sh, compare_wine.sh, end_time.sh and web/compare_native.sh.
 
 now() { date +%s.%N; }
 ms_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f", (b - a) * 1000 }'; }

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Asks an X window to close the way a window manager's close button does: a
-WM_PROTOCOLS client message carrying WM_DELETE_WINDOW. Usage: close_window.py WINDOW_ID"""
+WM_PROTOCOLS client message carrying WM_DELETE_WINDOW. With --print-sent-ms, prints the time
+it was sent (milliseconds since the epoch) once it has gone to the X server.
+Usage: close_window.py [--print-sent-ms] WINDOW_ID"""
 import ctypes
 import sys
+import time
 
 CLIENT_MESSAGE = 33
 NO_EVENT_MASK = 0
@@ -27,7 +30,9 @@ class XEvent(ctypes.Union):
 
 
 def main() -> int:
-    window = int(sys.argv[1], 0)
+    arguments = sys.argv[1:]
+    print_sent = arguments[:1] == ["--print-sent-ms"]
+    window = int(arguments[-1], 0)
     xlib = ctypes.CDLL("libX11.so.6")
     xlib.XOpenDisplay.restype = ctypes.c_void_p
     xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -51,6 +56,8 @@ def main() -> int:
     event.xclient.data[1] = CURRENT_TIME
     sent = xlib.XSendEvent(display, window, 0, NO_EVENT_MASK, ctypes.byref(event))
     xlib.XFlush(display)
+    if print_sent:
+        print(time.time_ns() // 1000000)
     xlib.XCloseDisplay(display)
     return 0 if sent else 1
 
