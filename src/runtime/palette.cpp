@@ -14,10 +14,8 @@ constexpr uint32_t kOutsideComponents = 0xFFC0C0C0;
 void SetPaletteEntry(Program& p, int16_t index, int32_t packed) {
   const auto bits = static_cast<uint32_t>(packed);
   if ((bits & kOutsideComponents) != 0) ReportError(p, RuntimeError::IllegalFunctionCall);
-  p.machine.Out8(kDacWriteIndex, static_cast<uint8_t>(index));
-  p.machine.Out8(kDacData, static_cast<uint8_t>(bits & 0x3F));
-  p.machine.Out8(kDacData, static_cast<uint8_t>((bits >> 8) & 0x3F));
-  p.machine.Out8(kDacData, static_cast<uint8_t>((bits >> 16) & 0x3F));
+  WriteDacEntry(p.machine, static_cast<uint8_t>(index), static_cast<uint8_t>(bits & 0x3F),
+                static_cast<uint8_t>((bits >> 8) & 0x3F), static_cast<uint8_t>((bits >> 16) & 0x3F));
 }
 
 void SetPal(Program& p, int16_t index, int16_t red, int16_t green, int16_t blue) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "runtime/dac_ports.h"
 #include "runtime/error_report.h"
@@ -106,13 +107,19 @@ int32_t FieldValue(std::string_view field) {
   return static_cast<int32_t>(fraction ? -whole - 1 : -whole);
 }
 
+// The file by name, or the error report: "File not found", or "Device I/O error" for one that
+// is there but cannot be read.
+DosFile OpenOrReport(Program& p, std::string_view name) {
+  OpenedFile opened = p.machine.OpenFile(name);
+  if (!opened.file) ReportError(p, opened.unreadable ? RuntimeError::DeviceIoError : RuntimeError::FileNotFound);
+  return std::move(*opened.file);
+}
+
 }  // namespace
 
 void LoadPalette(Program& p, std::string_view name) {
-  const OpenedFile opened = p.machine.OpenFile(name);
-  if (!opened.file) ReportError(p, opened.unreadable ? RuntimeError::DeviceIoError : RuntimeError::FileNotFound);
-  const std::optional<DosFile>& file = opened.file;
-  RecordReader reader(file->Bytes());
+  const DosFile file = OpenOrReport(p, name);
+  RecordReader reader(file.Bytes());
   std::string record;
   for (int index = 0; index < kPaletteEntries; ++index) {
     const size_t before = reader.Consumed();
@@ -124,18 +131,14 @@ void LoadPalette(Program& p, std::string_view name) {
     const int32_t blue = FieldValue(Field(record, 8, 10));
     // Each entry goes to the DAC as soon as its record is read, the low byte of each value;
     // the DAC itself keeps six bits of it.
-    p.machine.Out8(kDacWriteIndex, static_cast<uint8_t>(index));
-    p.machine.Out8(kDacData, static_cast<uint8_t>(red));
-    p.machine.Out8(kDacData, static_cast<uint8_t>(green));
-    p.machine.Out8(kDacData, static_cast<uint8_t>(blue));
+    WriteDacEntry(p.machine, static_cast<uint8_t>(index), static_cast<uint8_t>(red), static_cast<uint8_t>(green),
+                  static_cast<uint8_t>(blue));
   }
 }
 
 void LoadImage(Program& p, std::string_view name) {
-  const OpenedFile opened = p.machine.OpenFile(name);
-  if (!opened.file) ReportError(p, opened.unreadable ? RuntimeError::DeviceIoError : RuntimeError::FileNotFound);
-  const std::optional<DosFile>& file = opened.file;
-  const std::span<const uint8_t> bytes = file->Bytes();
+  const DosFile file = OpenOrReport(p, name);
+  const std::span<const uint8_t> bytes = file.Bytes();
   if (bytes.size() < kImageHeaderBytes) {
     p.machine.ChargeFileRead(bytes.size());
     ReportError(p, RuntimeError::BadFileMode);
