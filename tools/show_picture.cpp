@@ -63,8 +63,8 @@ std::array<Sprite, 9> PrepareBoard(Canvas& screen, Palette& palette) {
 }
 
 void DrawPin(Canvas& screen, int kind, int turn, int pin) {
-  const Point corner = Pin(turn, pin);
-  screen.Fill(corner.x, corner.y, corner.x + kPinSize - 1, corner.y + kPinSize - 1, kind == 1 ? kRightPlacePin : kWrongPlacePin);
+  const Box box = PinBox(turn, pin);
+  screen.Fill(box.x1, box.y1, box.x2, box.y2, PinColour(kind));
 }
 
 bool Match(const std::string& pal, const std::string& bsv, const std::string& playing_png, const std::string& revealed_png) {

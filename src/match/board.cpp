@@ -44,9 +44,7 @@ void DrawPeg(Program& p, int16_t sprite, int16_t row, int16_t position) {
 
 void DrawPin(Program& p, int16_t kind, int16_t turn, int16_t pin) {
   if (turn < 1 || turn > 8 || pin < 1 || pin > 4) return;
-  const board::Point corner = board::Pin(turn, pin);
-  const int edge = board::kPinSize - 1;
-  Fill(p, {corner.x, corner.y, corner.x + edge, corner.y + edge}, kind == 1 ? board::kRightPlacePin : board::kWrongPlacePin);
+  Fill(p, board::PinBox(turn, pin), board::PinColour(kind));
 }
 
 void OpenCovers(Program& p) {

@@ -62,6 +62,10 @@ constexpr Point Pin(int turn, int pin) {
   const auto row = static_cast<size_t>(turn - 1);
   return {kPinX[static_cast<size_t>(pin - 1)], pin % 2 == 1 ? kPinUpperY[row] : kPinLowerY[row]};
 }
+constexpr Box PinBox(int turn, int pin) {
+  const Point corner = Pin(turn, pin);
+  return {corner.x, corner.y, corner.x + kPinSize - 1, corner.y + kPinSize - 1};
+}
 
 // The boxes that open the covers at the end: 7 by 10 from 2 rows below each cover's top.
 inline constexpr int kOpenBoxWidth = 7;
@@ -75,6 +79,7 @@ constexpr Box OpenBox(int position) {
 // Palette entries with a fixed role on the board.
 inline constexpr int kRightPlacePin = 69;   // kind 1: right colour in the right place
 inline constexpr int kWrongPlacePin = 219;  // kind 2: right colour in the wrong place
+constexpr int PinColour(int kind) { return kind == 1 ? kRightPlacePin : kWrongPlacePin; }
 inline constexpr int kRecolouredFrom = 15;  // every pixel of it becomes entry 250
 inline constexpr int kRecolouredTo = 250;   // red 2, green 0, blue 20, set by the game
 inline constexpr int kMessage = 251;        // the closing message, faded in by the game
