@@ -78,11 +78,6 @@ first_shot_where() {
   done
 }
 
-# The game's window is 960 x 720 for the 320 x 200 screen: a driver unit is 1.5 pixels across
-# (two units a column), a row 3.6 pixels down.
-game_x() { awk -v u="$1" 'BEGIN { printf "%d", (u / 2 + 0.5) * 3 }'; }
-game_y() { awk -v u="$1" 'BEGIN { printf "%d", (u + 0.5) * 3.6 }'; }
-point_game_at() { xdotool mousemove --window "$1" "$(game_x "$2")" "$(game_y "$3")"; }
 click() { xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; }
 
 measure_game() {

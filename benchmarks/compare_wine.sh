@@ -96,10 +96,9 @@ measure() {
   sleep 10
   t1="$(cpu_ticks "$pid")"
   [ -z "$wineserver" ] || w1="$(cpu_ticks "$wineserver")"
-  local hz cpu server_cpu
-  hz="$(getconf CLK_TCK)"
-  cpu="$(awk -v a="$t0" -v b="$t1" -v hz="$hz" 'BEGIN { printf "%.1f", (b - a) / hz / 10 * 100 }')"
-  server_cpu="$(awk -v a="$w0" -v b="$w1" -v hz="$hz" 'BEGIN { printf "%.1f", (b - a) / hz / 10 * 100 }')"
+  local cpu server_cpu
+  cpu="$(cpu_share "$t0" "$t1" 10)"
+  server_cpu="$(cpu_share "$w0" "$w1" 10)"
   [ -n "$wineserver" ] || server_cpu="?"
   echo "$kind $window_ms ${title_ms:-none} $cpu $server_cpu $(hwm_mb "$pid")" >> "$work/results"
   python3 "$root/tests/smoke/close_window.py" "$window"

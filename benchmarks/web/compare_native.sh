@@ -27,21 +27,16 @@ game_pid=""
 trap '[ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true' EXIT
 
 source "$root/benchmarks/measure.sh"
-# Driver units to the 960 x 720 window: 1.5 columns and 3.6 rows a unit.
-point_at() {
-  xdotool mousemove --window "$1" "$(awk -v u="$2" 'BEGIN { printf "%d", (u / 2 + 0.5) * 3 }')" \
-    "$(awk -v u="$3" 'BEGIN { printf "%d", (u + 0.5) * 3.6 }')"
-}
 
 echo "native: the game in a window (Xvfb, SDL's dummy audio driver)"
 BLASTER="A220 I5 D1" "$native/hexavarion" >/dev/null 2>&1 &
 game_pid=$!
 window="$(window_named '^Hexavarion$' 6)" || { echo "compare_native.sh: the native game showed no window" >&2; exit 1; }
 sleep 3
-point_at "$window" 560 100   # right of the menu: nothing highlighted
+point_game_at "$window" 560 100   # right of the menu: nothing highlighted
 sleep 5
 idle="$(cpu_percent "$game_pid" 10)"
-point_at "$window" 300 139   # on START: its line pulses
+point_game_at "$window" 300 139   # on START: its line pulses
 sleep 1
 pulse="$(cpu_percent "$game_pid" 10)"
 kill "$game_pid"; wait "$game_pid" 2>/dev/null || true; game_pid=""
