@@ -29,14 +29,7 @@ function titlePoints() {
   for (let y = 12; y < 190 && points.length < 40; y += 9) {
     for (let x = 12; x < 310 && points.length < 40; x += 23) {
       const i = 3 * (y * 320 + x);
-      let uniform = true;
-      for (let dy = -1; dy <= 1; ++dy) {
-        for (let dx = -1; dx <= 1; ++dx) {
-          const j = 3 * ((y + dy) * 320 + x + dx);
-          uniform &&= frame[j] === frame[i] && frame[j + 1] === frame[i + 1] && frame[j + 2] === frame[i + 2];
-        }
-      }
-      if (uniform && (x < 150 || x > 175 || y < 95 || y > 120)) points.push([x, y, frame[i], frame[i + 1], frame[i + 2]]);
+      if (web.uniformAt(frame, x, y) && (x < 150 || x > 175 || y < 95 || y > 120)) points.push([x, y, frame[i], frame[i + 1], frame[i + 2]]);
     }
   }
   return points;
@@ -149,31 +142,20 @@ async function oneRun(server, points, measureCpu) {
     const run = { load, audio, fetched: [...fetched.keys()] };
     if (measureCpu) {
       const session = await browser.target().createCDPSession();
-      const move = async (x, y) => {
-        const point = web.pagePoint(await web.canvasPlace(page), x, y);
-        await page.mouse.move(point.x, point.y, { steps: 4 });
-      };
       await page.evaluate(() => window.__pollQueue(false));
-      await move(560, 100);  // right of the menu: nothing highlighted
+      await web.moveTo(page, [560, 100]);  // right of the menu: nothing highlighted
       await web.sleep(5000);  // the title music over, the audio context resting
       run.idle = await cpuOver(session, cpuSeconds);
-      await move(300, 139);  // on START: its line pulses
+      await web.moveTo(page, [300, 139]);  // on START: its line pulses
       await web.sleep(1000);
       run.pulse = await cpuOver(session, cpuSeconds);
       // A match for one player: four picks, then the spoken score, its first piece on the
       // rested context, the others as the one before ends.
       await page.evaluate(() => window.__pollQueue(true));
       const queuedBefore = await page.evaluate(() => window.__queued.length);
-      const click = async (x, y) => {
-        await move(x, y);
-        await page.mouse.down();
-        await web.sleep(80);
-        await page.mouse.up();
-        await web.sleep(350);
-      };
-      await click(300, 139);
+      await web.clickAt(page, [300, 139]);
       await web.sleep(300);
-      for (const colour of [1, 2, 3, 4]) await click(2 * (169 + 17 * (colour - 1) + 7), 30);
+      for (const colour of [1, 2, 3, 4]) await web.clickAt(page, web.pegPoint(colour));
       await page.waitForFunction((n) => window.__queued.length >= n + 4, { polling: 100, timeout: 15_000 }, queuedBefore);
       await web.sleep(1500);
       run.score = await latencies(page, queuedBefore);

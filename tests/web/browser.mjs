@@ -172,15 +172,7 @@ export async function compareWithFrame(page, frame) {
   const sources = [];
   for (let y = 1; y < 199; y += 4) {
     for (let x = 1; x < 319; x += 4) {
-      const i = at(x, y);
-      let uniform = true;
-      for (let dy = -1; dy <= 1 && uniform; ++dy) {
-        for (let dx = -1; dx <= 1 && uniform; ++dx) {
-          const j = at(x + dx, y + dy);
-          uniform = frame[j] === frame[i] && frame[j + 1] === frame[i + 1] && frame[j + 2] === frame[i + 2];
-        }
-      }
-      if (uniform) sources.push([x, y]);
+      if (uniformAt(frame, x, y)) sources.push([x, y]);
     }
   }
   const colours = await readPoints(page, sources.map(([x, y]) => [
@@ -245,4 +237,34 @@ export function pagePoint(canvas, x, y) {
     x: canvas.rect.left + cx * canvas.rect.width / canvas.width,
     y: canvas.rect.top + cy * canvas.rect.height / canvas.height,
   };
+}
+
+// The middle of colour c's peg on the palette bar, in driver units.
+export const pegPoint = (colour) => [2 * (169 + 17 * (colour - 1) + 7), 30];
+
+// Moves the mouse, as a hand does in a few steps, to a point in driver units.
+export async function moveTo(page, [x, y]) {
+  const point = pagePoint(await canvasPlace(page), x, y);
+  await page.mouse.move(point.x, point.y, { steps: 4 });
+}
+
+// Points at a point in driver units and clicks, with time for the game to take the click.
+export async function clickAt(page, point) {
+  await moveTo(page, point);
+  await page.mouse.down();
+  await sleep(80);
+  await page.mouse.up();
+  await sleep(350);
+}
+
+// Whether the 3 x 3 pixels around (x, y) of an RGB frame are all of one colour.
+export function uniformAt(frame, x, y) {
+  const i = 3 * (y * 320 + x);
+  for (let dy = -1; dy <= 1; ++dy) {
+    for (let dx = -1; dx <= 1; ++dx) {
+      const j = 3 * ((y + dy) * 320 + x + dx);
+      if (frame[j] !== frame[i] || frame[j + 1] !== frame[i + 1] || frame[j + 2] !== frame[i + 2]) return false;
+    }
+  }
+  return true;
 }

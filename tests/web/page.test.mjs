@@ -21,17 +21,10 @@ const version = readFileSync(path.join(web.root, 'CMakeLists.txt'), 'utf8').matc
 
 // Driver units of a point inside each title menu line, and of the middle of colour c's peg.
 const menu = { START: [300, 138], PLAYERS: [300, 146], EXIT: [300, 170] };
-const peg = (colour) => [2 * (169 + 17 * (colour - 1) + 7), 30];
+const peg = web.pegPoint;
 
 // A click as a hand makes it: move there, press, hold a moment, let go, wait for the game.
-async function clickAt([x, y]) {
-  const point = web.pagePoint(await web.canvasPlace(page), x, y);
-  await page.mouse.move(point.x, point.y, { steps: 4 });
-  await page.mouse.down();
-  await web.sleep(80);
-  await page.mouse.up();
-  await web.sleep(350);
-}
+const clickAt = (point) => web.clickAt(page, point);
 
 // Asserts that the canvas came to show the native frame; when it did not, the page as it
 // was goes beside the native frames, to look at.
