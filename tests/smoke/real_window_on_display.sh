@@ -2,6 +2,7 @@
 # The part of real_window.sh that runs with DISPLAY set to the Xvfb server.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/x_session.sh"
 game="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -21,14 +22,8 @@ finish_if_ended() {
   exit "$status"
 }
 
-window=""
-for _ in $(seq 1 60); do
-  window="$(xdotool search --name '^Hexavarion$' 2>/dev/null | head -n 1 || true)"
-  [ -n "$window" ] && break
+if ! window="$(find_window "$pid" 30)"; then
   finish_if_ended
-  sleep 0.5
-done
-if [ -z "$window" ]; then
   echo "no window titled Hexavarion within 30 s"
   kill "$pid"
   exit 1
@@ -56,16 +51,12 @@ xdotool mousemove 640 512
 sleep 0.5
 finish_if_ended
 python3 "$here/close_window.py" "$window"
-for _ in $(seq 1 50); do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    wait "$pid"
-    status=$?
-    echo "closed with status $status"
-    [ "$status" -eq 0 ] || cat "$work/stderr"
-    exit "$status"
-  fi
-  sleep 0.1
-done
+wait_end "$pid" 50
+if [ "$ended" != "still running" ]; then
+  echo "closed with status $ended"
+  [ "$ended" -eq 0 ] || cat "$work/stderr"
+  exit "$ended"
+fi
 echo "still running 5 s after the close request"
 kill "$pid"
 exit 1

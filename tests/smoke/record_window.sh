@@ -15,13 +15,8 @@ exec timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
   export SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$here/lsan.supp"
   "$game" --record="$work/session" &
   pid=$!
-  window=""
-  for _ in $(seq 1 60); do
-    window="$(xdotool search --name "^Hexavarion\$" 2>/dev/null | head -n 1 || true)"
-    [ -n "$window" ] && break
-    sleep 0.5
-  done
-  [ -n "$window" ] || { echo "no window"; kill "$pid"; exit 1; }
+  source "$here/x_session.sh"
+  window="$(find_window "$pid" 30)" || { echo "no window"; kill "$pid"; exit 1; }
   sleep 2
   # PLAYERS (driver units 300, 146) in the 960 x 720 window, then the pointer elsewhere.
   xdotool mousemove --window "$window" --sync 450 526 click 1

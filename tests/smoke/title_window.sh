@@ -6,6 +6,7 @@
 # Usage: title_window.sh PATH_TO_HEXAVARION TITLE_PNG SCREENSHOT_PNG_TO_WRITE
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/x_session.sh"
 game="$1"
 title="$2"
 screenshot="$3"
@@ -14,14 +15,10 @@ compare=/usr/bin/compare
 
 env -u BLASTER SDL_AUDIODRIVER=dummy "$game" &
 pid=$!
-window=""
-for _ in $(seq 1 60); do
-  window="$(xdotool search --name '^Hexavarion$' 2>/dev/null | head -n 1 || true)"
-  [ -n "$window" ] && break
+if ! window="$(find_window "$pid" 30)"; then
   kill -0 "$pid" 2>/dev/null || { echo "the game ended before its window opened"; exit 1; }
-  sleep 0.5
-done
-[ -n "$window" ] || { echo "no window titled Hexavarion within 30 s"; kill "$pid"; exit 1; }
+  echo "no window titled Hexavarion within 30 s"; kill "$pid"; exit 1
+fi
 
 # The top 60 per cent: the name, the pegs and the motto; the menu pulses below them.
 top() { "$magick" "$1" -gravity north -crop 100%x60%+0+0 +repage "$2"; }
@@ -45,14 +42,9 @@ done
 black="$("$magick" "$screenshot.small.png" -format '%[fx:mean]' info:)"
 echo "window $window: share of pixels unlike the title picture $distance, mean brightness $black"
 python3 "$here/close_window.py" "$window"
-for _ in $(seq 1 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.2
-done
-if kill -0 "$pid" 2>/dev/null; then echo "the close button did not end the game"; kill "$pid"; exit 1; fi
-wait "$pid"
-status=$?
-[ "$status" -eq 0 ] || { echo "the game ended with status $status"; exit 1; }
+wait_end "$pid" 100
+if [ "$ended" = "still running" ]; then echo "the close button did not end the game"; kill "$pid"; exit 1; fi
+[ "$ended" -eq 0 ] || { echo "the game ended with status $ended"; exit 1; }
 awk -v d="$distance" -v m="$black" 'BEGIN { exit !(d != "" && d < 0.02 && m > 0.05) }' ||
   { echo "the window does not show the title"; exit 1; }
 echo "the title shows"

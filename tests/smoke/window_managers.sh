@@ -8,6 +8,7 @@
 # Usage: window_managers.sh PATH_TO_HEXAVARION
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/x_session.sh"
 game="$1"
 [ -x "$game" ] || { echo "no program at $game"; exit 1; }
 if ! command -v openbox >/dev/null; then
@@ -31,21 +32,16 @@ display=":$(cat "$work/display")"
 DISPLAY="$display" BLASTER="A220 I5 D1" SDL_AUDIODRIVER=dummy \
   LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0" "$game" >/dev/null 2>"$work/stderr" &
 game_pid=$!
-for _ in $(seq 1 180); do
-  DISPLAY="$display" xdotool search --name '^Hexavarion$' >/dev/null 2>&1 && break
-  sleep 0.5
-done
+DISPLAY="$display" find_window "$game_pid" 90 >/dev/null
 sleep 1
 kill "$server"
-code=124
-for _ in $(seq 1 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$game_pid" 2>/dev/null; then
+wait_end "$game_pid" 50
+if [ "$ended" = "still running" ]; then
   kill "$game_pid"
   echo "FAIL: still running 5 s after the display was lost"
   status=1
 else
-  wait "$game_pid"
-  code=$?
+  code=$ended
   lines="$(wc -l <"$work/stderr")"
   echo "display lost: status $code, standard error: $(cat "$work/stderr")"
   if [ "$code" -ne 0 ] || [ "$lines" -ne 1 ]; then

@@ -3,6 +3,7 @@
 # Usage: window_managers_on_display.sh PATH_TO_HEXAVARION none|openbox
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/x_session.sh"
 game="$1"
 manager="$2"
 work="$(mktemp -d)"
@@ -31,15 +32,8 @@ start_game() {
   BLASTER="A220 I5 D1" SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0" \
     "$game" >"$work/stdout" 2>"$work/stderr" &
   game_pid=$!
-  window=""
   # A sanitized build on a busy machine can take a while to open its window.
-  for _ in $(seq 1 180); do
-    window="$(xdotool search --name '^Hexavarion$' 2>/dev/null | head -n 1 || true)"
-    [ -n "$window" ] && break
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.5
-  done
-  if [ -z "$window" ]; then
+  if ! window="$(find_window "$game_pid" 90)"; then
     fail "no window within 90 s"
     cat "$work/stderr"
     kill "$game_pid" 2>/dev/null
@@ -133,12 +127,11 @@ same_picture "$work/small.png" made_small
 
 # The window destroyed from outside.
 xdotool windowclose "$window"
-for _ in $(seq 1 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$game_pid" 2>/dev/null; then
+wait_end "$game_pid" 50
+if [ "$ended" = "still running" ]; then
   fail "still running 5 s after its window was destroyed"
 else
-  wait "$game_pid"
-  code=$?
+  code=$ended
   game_pid=""
   lines="$(wc -l <"$work/stderr")"
   [ "$code" -eq 0 ] || fail "the window destroyed from outside gave status $code"
@@ -150,10 +143,9 @@ fi
 for signal in TERM INT; do
   start_game || continue
   kill "-$signal" "$game_pid"
-  for _ in $(seq 1 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  wait "$game_pid"
-  code=$?
-  game_pid=""
+  wait_end "$game_pid" 50
+  code=$ended
+  [ "$code" = "still running" ] || game_pid=""
   expected=$((128 + $(kill -l "$signal")))
   [ "$code" -eq "$expected" ] || { fail "SIG$signal gave status $code, not $expected"; cat "$work/stderr"; }
   echo "SIG$signal: status $code"

@@ -146,7 +146,7 @@ count_colour() {
     -format '%[fx:round(mean*w*h)]' info:
 }
 # The window of a program, 960 x 720, within 30 s; empty if none.
-find_window() {
+find_full_window() {
   local pid="$1" window
   for _ in $(seq 1 150); do
     for window in $(xdotool search --onlyvisible --name '^Hexavarion$' 2>/dev/null); do
@@ -160,20 +160,8 @@ find_window() {
   done
   return 1
 }
-# Waits up to $2 tenths of a second for process $1 to end; sets ended to its status, or to
-# "still running".
-wait_end() {
-  local pid="$1"
-  ended="still running"
-  for _ in $(seq 1 "$2"); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"
-      ended=$?
-      return 0
-    fi
-    sleep 0.1
-  done
-}
+# wait_end PID TENTHS, shared with the smoke tests.
+source "$root/tests/smoke/x_session.sh"
 # The driver's position (x 0 to 639, y 0 to 199) as a point of the 960 x 720 window.
 at() { awk -v x="$1" -v y="$2" 'BEGIN { printf "%d %d", (x + 0.5) * 1.5, (y + 0.5) * 3.6 }'; }
 # Points at a driver position and clicks, then waits until the window's picture changes (a
@@ -207,7 +195,7 @@ xdotool mousemove 0 0
 SDL_AUDIODRIVER=dummy "$native" >"$work/native-stdout.txt" 2>&1 &
 native_pid=$!
 pids+=($native_pid)
-window="$(find_window "$native_pid")"
+window="$(find_full_window "$native_pid")"
 reference=""
 if [ -n "$window" ]; then
   # The title is drawn once the menu lines stand and nothing changes for half a second.
@@ -238,7 +226,7 @@ xdotool mousemove 0 0
 wine "$exe" --record=wine-match.recording >"$work/wine-stdout.txt" 2>"$work/wine-stderr.txt" &
 game_pid=$!
 pids+=($game_pid)
-window="$(find_window "$game_pid")"
+window="$(find_full_window "$game_pid")"
 if [ -z "$window" ]; then
   wait_end "$game_pid" 1
   fail "no window under Wine within 30 s (status: $ended)"
@@ -338,7 +326,7 @@ done
 wine "$exe" >"$work/wine-close-stdout.txt" 2>&1 &
 game_pid=$!
 pids+=($game_pid)
-window="$(find_window "$game_pid")"
+window="$(find_full_window "$game_pid")"
 if [ -n "$window" ]; then
   # Alt+Enter to the window, after a click into the title's picture (no menu item there:
   # the game only draws its menu again), since Wine does not always hand the keyboard to a
@@ -391,7 +379,7 @@ rm "$work/broken/data/zerlin.pal"
 wine "$work/broken/hexavarion.exe" >"$work/wine-missing-stdout.txt" 2>"$work/wine-missing-stderr.txt" &
 game_pid=$!
 pids+=($game_pid)
-window="$(find_window "$game_pid")"
+window="$(find_full_window "$game_pid")"
 if [ -n "$window" ]; then
   sleep 1
   capture "$window" "$work/wine-error-report.png"
