@@ -14,7 +14,7 @@ recording="$2"
 exec timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
   set -uo pipefail
   unset BLASTER
-  SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions='"$here"'/lsan.supp" "$1" --replay="$2" &
+  SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$3/lsan.supp" "$1" --replay="$2" &
   pid=$!
   # Meanwhile the user moves the pointer over the window and clicks: ignored.
   for _ in $(seq 1 20); do
@@ -25,4 +25,4 @@ exec timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
   status=$?
   echo "the replay ended with status $status"
   exit "$status"
-' replay "$game" "$recording"
+' replay "$game" "$recording" "$here"
