@@ -21,10 +21,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/resampler.h"
-#include "host/script_host.h"
+#include "host/sdl/resampler.h"
+#include "host/script/script_host.h"
 #include "machine/testing/machine_probe.h"
-#include "host/sdl_host.h"
+#include "host/sdl/sdl_host.h"
 #include "process_usage.h"
 #include "program/program.h"
 #include "program/sound_state.h"

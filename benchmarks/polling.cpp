@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/sdl_host.h"
+#include "host/sdl/sdl_host.h"
 #include "process_usage.h"
 #include "program/program.h"
 #include "runtime/keyboard.h"

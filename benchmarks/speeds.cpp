@@ -8,8 +8,8 @@
 #include <numeric>
 #include <string>
 
-#include "host/data_folders.h"
-#include "host/sdl_host.h"
+#include "host/session/data_folders.h"
+#include "host/sdl/sdl_host.h"
 #include "process_usage.h"
 #include "shell/startup.h"
 #include "speed_run.h"

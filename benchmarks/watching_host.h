@@ -4,7 +4,7 @@
 // with the machine, where it may hand the game input of its own.
 #include <chrono>
 
-#include "host/sdl_host.h"
+#include "host/sdl/sdl_host.h"
 
 namespace hexavarion::bench {
 

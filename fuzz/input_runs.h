@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/script_host.h"
+#include "host/script/script_host.h"
 #include "machine/machine.h"
 #include "machine/program_end.h"
 #include "machine/testing/machine_probe.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/script_host.h"
+#include "host/script/script_host.h"
 #include "machine/program_end.h"
 #include "machine/testing/machine_probe.h"
 #include "match/colour_picker.h"

@@ -2,7 +2,7 @@
 // count, the address wrapping within its page, and what a device's request gets.
 #include <gtest/gtest.h>
 
-#include "host/script_host.h"
+#include "host/script/script_host.h"
 #include "machine/machine.h"
 #include "machine/testing/machine_probe.h"
 

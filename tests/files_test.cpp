@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/script_host.h"
+#include "host/script/script_host.h"
 #include "machine/files.h"
 #include "machine/machine.h"
 #include "temp_folder.h"

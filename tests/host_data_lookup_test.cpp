@@ -3,9 +3,9 @@
 
 #include <map>
 
-#include "host/data_folders.h"
-#include "host/dos_environment.h"
-#include "host/script_host.h"
+#include "host/session/data_folders.h"
+#include "host/session/dos_environment.h"
+#include "host/script/script_host.h"
 
 namespace hexavarion {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sdl_keys.h"
+#include "host/sdl/sdl_keys.h"
 #include "replay.h"
 
 namespace hexavarion {

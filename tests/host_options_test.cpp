@@ -7,7 +7,7 @@
 #include <regex>
 #include <set>
 
-#include "host/options.h"
+#include "host/session/options.h"
 
 namespace hexavarion {
 namespace {

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/dos_environment.h"
-#include "host/recording.h"
-#include "host/version.h"
+#include "host/session/dos_environment.h"
+#include "host/session/recording.h"
+#include "host/session/version.h"
 #include "replay.h"
 
 namespace hexavarion {

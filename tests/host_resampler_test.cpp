@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "host/resampler.h"
+#include "host/sdl/resampler.h"
 
 namespace hexavarion {
 namespace {

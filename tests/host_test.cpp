@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "host/pacer.h"
-#include "host/resampler.h"
-#include "host/sdl_audio.h"
-#include "host/sharp_scaler.h"
+#include "host/sdl/pacer.h"
+#include "host/sdl/resampler.h"
+#include "host/sdl/sdl_audio.h"
+#include "host/sdl/sharp_scaler.h"
 
 namespace hexavarion {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "host/sdl_video.h"
+#include "host/sdl/sdl_video.h"
 
 namespace hexavarion {
 namespace {

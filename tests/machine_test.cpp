@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "host/script_host.h"
+#include "host/script/script_host.h"
 #include "machine/machine.h"
 #include "machine/program_end.h"
 #include "temp_folder.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/script_host.h"
+#include "host/script/script_host.h"
 #include "machine/machine.h"
 #include "mouse/mouse.h"
 #include "program/program.h"

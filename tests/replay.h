@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/script_host.h"
+#include "host/script/script_host.h"
 #include "machine/font8x8.h"
 #include "machine/machine.h"
 #include "runtime/random_numbers.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/script_host.h"
+#include "host/script/script_host.h"
 #include "machine/machine.h"
 #include "program/program.h"
 #include "temp_folder.h"

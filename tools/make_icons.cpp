@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "host/png_bytes.h"
+#include "png/png_bytes.h"
 #include "pegs.h"
 
 namespace {

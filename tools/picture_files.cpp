@@ -5,7 +5,7 @@
 #include <iterator>
 #include <vector>
 
-#include "host/png_bytes.h"
+#include "png/png_bytes.h"
 
 namespace hexavarion::tools {
 namespace {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <iostream>
 
-#include "host/script_host.h"
+#include "host/script/script_host.h"
 #include "shell/startup.h"
 
 namespace {

@@ -1,0 +1,272 @@
+#include "host/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+
+#include "host/session/dos_environment.h"
+#include "host/sdl/ending_signals.h"
+#include "host/sdl/event_wait.h"
+#include "host/sdl/sdl_keys.h"
+#include "host/sdl/window_icon.h"
+#include "host/sdl/window_system.h"
+
+namespace hexavarion {
+
+namespace {
+
+// SDL's button numbers to the driver's button bits.
+uint8_t ButtonBit(uint8_t sdl_button) {
+  switch (sdl_button) {
+    case SDL_BUTTON_LEFT: return 1 << 0;
+    case SDL_BUTTON_RIGHT: return 1 << 1;
+    case SDL_BUTTON_MIDDLE: return 1 << 2;
+    default: return 0;
+  }
+}
+
+// SDL falls back to its invisible drivers when there is no display; a window nobody sees is
+// no window, unless the user asked for that driver by name.
+bool HasDisplay() {
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
+  if (requested && *requested) return true;
+  return driver != "offscreen" && driver != "dummy";
+}
+
+volatile std::sig_atomic_t ending_signal = 0;
+
+// SIGTERM and SIGINT mark the program for its end, which comes at the next service point
+// (at most a few milliseconds later) through the same way as the close button.
+void OnEndingSignal(int signal) { ending_signal = signal; }
+
+}  // namespace
+
+std::unique_ptr<SdlHost> SdlHost::Open(const Options& options, std::string& error) {
+  // The window's class (and app id), which the desktop entry's StartupWMClass names, also
+  // when the executable was renamed; a class the user set stays.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", "hexavarion", 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "hexavarion", 0);
+  // The window is drawn by the CPU straight into the X server's image: no OpenGL behind the
+  // window surface, which on a machine without a GPU costs far more than it saves.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The signals are ours (SDL's own would turn them into the close button's status 0).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  CatchEndingSignals(&OnEndingSignal);
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("no display to open a window on: ") + SDL_GetError();
+    return nullptr;
+  }
+  if (!HasDisplay()) {
+    SDL_Quit();
+    error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one)";
+    return nullptr;
+  }
+  std::unique_ptr<SdlVideo> video = SdlVideo::Open(options.window, error);
+  if (!video) {
+    SDL_Quit();
+    return nullptr;
+  }
+  SetWindowIcon(video->Window());
+  std::unique_ptr<SdlAudio> audio;
+  if (options.audio) {
+    std::string audio_error;
+    audio = SdlAudio::Open(audio_error);
+    if (!audio) std::cerr << "hexavarion: no sound: " << audio_error << '\n';
+  }
+  SDL_StartTextInput();
+  return std::unique_ptr<SdlHost>(new SdlHost(std::move(video), std::move(audio)));
+}
+
+SdlHost::SdlHost(std::unique_ptr<SdlVideo> video, std::unique_ptr<SdlAudio> audio)
+    : video_(std::move(video)), audio_(std::move(audio)) {}
+
+SdlHost::~SdlHost() {
+  Shutdown();
+  video_.reset();
+  // After a window destroyed from outside, SDL's shutdown would speak of it to the window
+  // system again and meet an error that ends the process with status 1: the process ends
+  // without it, the window system cleaning up after its client. The audio device left open
+  // at the end (see Shutdown) is left to the process's end too.
+  if (!WindowLost()) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlHost::Shutdown() {
+  if (video_) video_->Hide();
+  if (audio_) audio_->LeaveAtProgramEnd();
+  audio_.reset();
+}
+
+int SdlHost::EndingSignal() const { return ending_signal; }
+
+void SdlHost::PowerOff(Machine& machine) {
+  closed_ = true;
+  machine.HostPowerOff();
+}
+
+void SdlHost::CheckOutsideEnd(Machine& machine) {
+  if (closed_) return;
+  if (ending_signal != 0) {
+    PowerOff(machine);
+  } else if (WindowLost()) {
+    std::cerr << "hexavarion: the window was closed from outside\n";
+    PowerOff(machine);
+  }
+}
+
+void SdlHost::Sync(Machine& machine) {
+  if (audio_) audio_->ServicePointPassed();
+  // The program has run since the last sync: a button it has now seen held may go up.
+  if (pending_release_ != 0) {
+    buttons_ = static_cast<uint8_t>(buttons_ & ~pending_release_);
+    machine.HostMouseButtons(buttons_);
+  }
+  pending_release_ = 0;
+  pressed_since_sync_ = 0;
+  emulated_now_ = machine.Now();
+  CheckOutsideEnd(machine);
+  const Pacer::Clock::time_point now = Pacer::Clock::now();
+  if (now - last_poll_ >= kPollPeriod) PollEvents(machine);
+  if (pacer_.Ahead(emulated_now_, now) < pacer_.LeadAllowed(emulated_now_)) return;
+  // Wait until real time has caught up; an event (a movement, a key, the close button) ends
+  // the wait at once, so input is handed over as it comes.
+  while (!closed_) {
+    const std::chrono::nanoseconds ahead = pacer_.Ahead(emulated_now_, Pacer::Clock::now());
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(ahead);
+    if (wait.count() <= 0) return;
+    SDL_Event event;
+    if (WaitForEvent(event, wait)) {
+      HandleEvent(machine, event);
+      PollEvents(machine);
+    }
+    last_poll_ = Pacer::Clock::now();
+    CheckOutsideEnd(machine);
+  }
+}
+
+void SdlHost::PollEvents(Machine& machine) {
+  last_poll_ = Pacer::Clock::now();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(machine, event);
+  CheckOutsideEnd(machine);
+}
+
+void SdlHost::HandleEvent(Machine& machine, const SDL_Event& event) {
+  if (event.type == SDL_SYSWMEVENT) {
+    NoteWindowSystemEvent(event);
+    return;
+  }
+  switch (event.type) {
+    case SDL_QUIT:
+    case SDL_WINDOWEVENT:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT:
+      // The user did something: the program answers in step with real time.
+      Activity();
+      break;
+    default:
+      return;
+  }
+  switch (event.type) {
+    case SDL_QUIT:
+      PowerOff(machine);
+      return;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        PowerOff(machine);
+      } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                 event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        video_->Redraw();
+      }
+      return;
+    case SDL_MOUSEMOTION: {
+      // The echo of our own warp changes nothing; any later movement is the user's.
+      const std::pair<int, int> at{event.motion.x, event.motion.y};
+      if (warped_to_ && *warped_to_ == at) {
+        warped_to_.reset();
+        return;
+      }
+      warped_to_.reset();
+      const auto [x, y] = video_->DriverUnitsAt(at.first, at.second);
+      machine.HostMouseMoved(x, y);
+      return;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const uint8_t bit = ButtonBit(event.button.button);
+      if (bit == 0) return;
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        buttons_ = static_cast<uint8_t>(buttons_ | bit);
+        pressed_since_sync_ = static_cast<uint8_t>(pressed_since_sync_ | bit);
+      } else if ((pressed_since_sync_ & bit) != 0) {
+        // Pressed and released before the program ran: the release waits a service point so
+        // the program's polls see the click (the driver has no queue of clicks).
+        pending_release_ = static_cast<uint8_t>(pending_release_ | bit);
+        return;
+      } else {
+        buttons_ = static_cast<uint8_t>(buttons_ & ~bit);
+      }
+      machine.HostMouseButtons(buttons_);
+      return;
+    }
+    case SDL_KEYDOWN:
+      if (IsFullscreenToggle(event.key.keysym)) {
+        if (event.key.repeat == 0) video_->ToggleFullscreen();
+        return;
+      }
+      for (const Key& key : keys_.Press(event.key.keysym)) machine.HostKeyTyped(key);
+      return;
+    case SDL_TEXTINPUT:
+      for (const Key& key : keys_.Text(event.text.text)) machine.HostKeyTyped(key);
+      return;
+    default:
+      return;
+  }
+}
+
+void SdlHost::Present(const Frame& frame) {
+  if (WindowLost()) return;
+  Activity();
+  ++frames_presented_;
+  video_->Present(frame);
+}
+
+void SdlHost::PlayAudio(const AudioChunk& chunk) {
+  pacer_.Sound(emulated_now_);
+  if (audio_) audio_->Play(chunk);
+}
+
+void SdlHost::MovePointer(const PointerState& pointer) {
+  // Only a pointer that is over the window follows the program: one elsewhere on the desktop
+  // is the user's, and comes back into the window through its own movement.
+  if (SDL_GetMouseFocus() != video_->Window()) return;
+  const std::pair<int, int> at = video_->WindowPositionOf(pointer.x, pointer.y);
+  warped_to_ = at;
+  SDL_WarpMouseInWindow(video_->Window(), at.first, at.second);
+}
+
+std::optional<std::string> SdlHost::Environment(std::string_view name) const { return DosEnvironment(name); }
+
+double SdlHost::SecondsSinceMidnight() const {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto hundredths =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + hundredths / 100.0;
+}
+
+void SdlHost::Diagnostic(std::string_view line) { std::cerr << line << '\n'; }
+
+AudioReport SdlHost::Audio() const { return audio_ ? audio_->Report() : AudioReport{}; }
+
+}  // namespace hexavarion

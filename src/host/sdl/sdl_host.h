@@ -1,0 +1,76 @@
+#pragma once
+// The real host: an SDL window, the audio device, the mouse and the keyboard, real time.
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/session/options.h"
+#include "host/sdl/pacer.h"
+#include "host/sdl/sdl_audio.h"
+#include "host/sdl/sdl_keys.h"
+#include "host/sdl/sdl_video.h"
+#include "machine/host.h"
+#include "machine/machine.h"
+
+namespace hexavarion {
+
+class SdlHost : public Host {
+ public:
+  // How often events are read while the program runs flat out (never sleeps).
+  static constexpr std::chrono::milliseconds kPollPeriod{5};
+
+  // Opens the window as the options say and, unless they ask for no audio and when there is
+  // one, the audio device; nothing (with the reason in `error`) when there is no display. From
+  // then on SIGTERM and SIGINT end the program as the close button does, and EndingSignal()
+  // tells which came.
+  static std::unique_ptr<SdlHost> Open(const Options& options, std::string& error);
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  void Sync(Machine& machine) override;
+  void Present(const Frame& frame) override;
+  void PlayAudio(const AudioChunk& chunk) override;
+  void MovePointer(const PointerState& pointer) override;
+  std::optional<std::string> Environment(std::string_view name) const override;
+  double SecondsSinceMidnight() const override;
+  void Diagnostic(std::string_view line) override;
+
+  // The signal (SIGTERM, SIGINT) that ended the program, or 0; a shell expects the status
+  // 128 plus its number.
+  int EndingSignal() const;
+  // The program has ended: the window goes at once, the sound after it (cut where it was).
+  void Shutdown();
+
+  SdlVideo& Video() { return *video_; }
+
+  // The sound path's counters (for the benchmarks).
+  AudioReport Audio() const;
+  uint64_t FramesPresented() const { return frames_presented_; }
+
+ private:
+  SdlHost(std::unique_ptr<SdlVideo> video, std::unique_ptr<SdlAudio> audio);
+  void PollEvents(Machine& machine);
+  void HandleEvent(Machine& machine, const SDL_Event& event);
+  void Activity() { pacer_.Activity(emulated_now_); }
+  // The window or the process was told to end from outside: the program ends as by the
+  // close button.
+  void CheckOutsideEnd(Machine& machine);
+  void PowerOff(Machine& machine);
+
+  std::unique_ptr<SdlVideo> video_;
+  std::unique_ptr<SdlAudio> audio_;  // none when there is no audio device
+  Pacer pacer_;
+  EmuTime emulated_now_{0};  // the machine's clock at the latest sync
+  Pacer::Clock::time_point last_poll_{};
+  bool closed_ = false;
+  uint8_t buttons_ = 0;  // bit 0 left, 1 right, 2 middle
+  uint8_t pressed_since_sync_ = 0;  // buttons that went down since the program last ran
+  uint8_t pending_release_ = 0;     // and came up again before it could see them
+  KeyReader keys_;
+  std::optional<std::pair<int, int>> warped_to_;  // where MovePointer put the host pointer
+  uint64_t frames_presented_ = 0;
+};
+
+}  // namespace hexavarion

@@ -1,0 +1,126 @@
+#pragma once
+// The game's window: the 320 x 200 picture widened to 4:3 (each pixel 1.2 times as tall as
+// wide, as on the monitors of the day), scaled sharply and letterboxed, with the mouse
+// pointer composed over it. Scaled by the CPU straight into the window's own surface; of a
+// frame that changed in a few rows (a pulsing menu line, the pointer moving), only the window
+// rows that show them are scaled and sent to the display.
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/sdl/sharp_scaler.h"
+#include "host/session/options.h"
+#include "machine/host.h"
+
+namespace hexavarion {
+
+// Where the picture stands in the window, in window coordinates.
+struct Viewport {
+  int x = 0;
+  int y = 0;
+  int width = 1;
+  int height = 1;
+};
+
+class SdlVideo {
+ public:
+  // 3 x 320 = 960 columns, 3 x 200 x 1.2 = 720 rows.
+  static constexpr int kWindowWidth = 960;
+  static constexpr int kWindowHeight = 720;
+  // The smallest window the user can make: the picture at its own size, 4:3.
+  static constexpr int kMinimumWidth = 320;
+  static constexpr int kMinimumHeight = 240;
+
+  // Opens the window; nothing (and the reason in `error`) when there is no display.
+  static std::unique_ptr<SdlVideo> Open(const WindowSettings& settings, std::string& error);
+  ~SdlVideo();
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+
+  // Shows the frame: the pixels through the palette, the pointer over them; black in the
+  // text modes.
+  void Present(const Frame& frame);
+  // Draws the last frame again (after the window was resized, exposed or made fullscreen),
+  // laid out for the window's size as it now is.
+  void Redraw();
+  void ToggleFullscreen();
+  bool Fullscreen() const;
+  // Takes the window off the screen at once (the program has ended; what remains is
+  // closing the sound).
+  void Hide();
+
+  // The window's size in pixels as last laid out for: the window system's own figure where
+  // it has one (SDL's can be the size asked for rather than the size given), else SDL's.
+  std::pair<int, int> DrawableSize() const { return {drawable_width_, drawable_height_}; }
+  // Where the picture stands, in pixels of the drawable.
+  Viewport PictureArea() const;
+
+  // The driver units under a window position: x 0..639, two a pixel column; y 0..199 down
+  // the picture's rows, and 200 on its bottom edge (its last window row) and below, as the
+  // driver gives when the mouse is moved far down. Clamped to those.
+  std::pair<int, int> DriverUnitsAt(int window_x, int window_y) const;
+  // The window position of the driver units, the middle of the units' window pixels.
+  std::pair<int, int> WindowPositionOf(int16_t x, int16_t y) const;
+
+  SDL_Window* Window() const { return window_; }
+
+ private:
+  explicit SdlVideo(SDL_Window* window);
+  static Viewport ViewportIn(int width, int height);
+  Viewport CurrentViewport() const;
+  // The window's size and its size in pixels (they differ on a scaled desktop), each at
+  // least 1.
+  struct Sizes {
+    int window_width = 1;
+    int window_height = 1;
+    int output_width = 1;
+    int output_height = 1;
+  };
+  Sizes CurrentSizes() const;
+  // Reads the drawable's size afresh.
+  void MeasureDrawable();
+  // Whether the window is as large as the display it is on.
+  bool CoversDisplay() const;
+  // Draws the kept frame into the window: all of it, or only the rows that changed since
+  // the last time.
+  void Render(bool whole);
+  // Puts the kept frame through the palette in the surface's format, pointer included, and
+  // notes which rows differ from what was composed before.
+  void Compose();
+  void DrawPointer(std::array<uint32_t, 320>& row, int y) const;
+  // Scales source rows `first` to `last` into the surface; gives the window rows written.
+  SDL_Rect ScaleInto(SDL_Surface& surface, const Viewport& v, int first, int last);
+
+  SDL_Window* window_ = nullptr;
+  // The window has covered its display since the last switch to the full screen.
+  bool full_screen_reached_ = false;
+  int drawable_width_ = kWindowWidth;
+  int drawable_height_ = kWindowHeight;
+  SDL_PixelFormat* format_ = nullptr;  // the format composed in
+  // The surface last drawn into, and its size: a new one (after a resize) is drawn whole.
+  SDL_Surface* surface_ = nullptr;
+  int surface_width_ = 0;
+  int surface_height_ = 0;
+  SharpScaler scaler_;
+  // A surface of other than 32 bits a pixel is drawn through this, converted row by row.
+  std::vector<uint32_t> staging_;
+
+  // The latest frame.
+  bool graphics_ = false;
+  std::array<uint8_t, 320 * 200> pixels_{};
+  Palette palette_{};
+  PointerState pointer_;
+  // That frame in the surface's pixel format, pointer included, and the rows of it that
+  // changed at the latest Compose.
+  std::array<uint32_t, 320 * 200> composed_{};
+  std::array<bool, 200> row_changed_{};
+  bool window_behind_ = true;  // the window does not show all of composed_
+  std::vector<SDL_Rect> changed_;  // the window rows sent at the latest frame
+};
+
+}  // namespace hexavarion

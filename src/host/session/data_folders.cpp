@@ -1,0 +1,55 @@
+#include "host/session/data_folders.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "host/session/dos_environment.h"
+#include "host/session/version.h"
+
+namespace hexavarion {
+
+std::vector<std::filesystem::path> DataFolders(const DataSearch& search) {
+  std::vector<std::filesystem::path> folders;
+  auto add = [&folders](const std::filesystem::path& folder) {
+    if (folder.empty()) return;
+    const std::filesystem::path normal = folder.lexically_normal();
+    if (std::ranges::find(folders, normal) == folders.end()) folders.push_back(normal);
+  };
+  if (search.data_dir) add(*search.data_dir);
+  add(".");
+  if (search.data_variable) add(*search.data_variable);
+  if (!search.executable_folder.empty()) {
+    add(search.executable_folder / "data");
+    if (!search.from_executable.empty()) add(search.executable_folder / search.from_executable);
+  }
+  add(search.installed);
+  const std::string xdg = search.xdg_data_dirs.value_or("");
+  std::string_view dirs = xdg.empty() ? std::string_view("/usr/local/share:/usr/share") : std::string_view(xdg);
+  while (!dirs.empty()) {
+    const size_t colon = dirs.find(':');
+    const std::filesystem::path dir(dirs.substr(0, colon));
+    // Relative entries are not to be used.
+    if (dir.is_absolute()) add(dir / "hexavarion");
+    dirs = colon == std::string_view::npos ? std::string_view{} : dirs.substr(colon + 1);
+  }
+  return folders;
+}
+
+DataSearch ProcessDataSearch(const std::optional<std::filesystem::path>& data_dir) {
+  DataSearch search;
+  search.data_dir = data_dir;
+  if (char* base = SDL_GetBasePath()) {
+    // SDL answers in UTF-8; a char string would be read in the system's code page on Windows.
+    search.executable_folder = std::filesystem::path(reinterpret_cast<const char8_t*>(base));
+    SDL_free(base);
+  }
+  search.data_variable = ProcessEnvironment("HEXAVARION_DATA");
+  search.xdg_data_dirs = ProcessEnvironment("XDG_DATA_DIRS");
+  search.from_executable = kDataFolderFromExecutable;
+  search.installed = kInstalledDataFolder;
+  return search;
+}
+
+}  // namespace hexavarion

@@ -1,0 +1,47 @@
+#pragma once
+// The command line: GNU-style long options, parsed into what main and the host need.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hexavarion {
+
+// How the window opens. The size is the window's (at least SdlVideo's minimum);
+// full screen covers the display, the picture letterboxed in it.
+struct WindowSettings {
+  int width = 960;
+  int height = 720;
+  bool fullscreen = false;
+};
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  // The window's size and whether it starts full screen (--window-size, --fullscreen,
+  // --window; the last of the two wins).
+  WindowSettings window;
+  bool audio = true;  // --no-audio opens no audio device
+  std::optional<std::filesystem::path> data_dir;  // searched before every other folder
+  std::optional<std::filesystem::path> record;    // the session's input written here
+  std::optional<std::filesystem::path> replay;    // the input taken from here instead
+};
+
+// What parsing gives: the options, or the one line that names what was wrong.
+struct ParsedOptions {
+  Options options;
+  std::string error;  // empty when the command line was good
+};
+
+// Parses the arguments after the program's name. Options take their value as --name=VALUE
+// or as the next argument; a unique prefix of a long name stands for it, as getopt_long
+// allows; "--" ends the options. The program takes no other arguments.
+ParsedOptions ParseOptions(const std::vector<std::string>& arguments);
+
+// The usage text --help prints (and an error prints after its line), ending in a newline.
+std::string Usage();
+
+// "hexavarion VERSION", for --version.
+std::string VersionText();
+
+}  // namespace hexavarion
