@@ -16,6 +16,7 @@ set -Eeuo pipefail
 trap 'echo "compare_dosbox.sh: stopped at line $LINENO: $BASH_COMMAND" >&2' ERR
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../scripts/x_display.sh"
 build="$(cd "${1:?usage: compare_dosbox.sh BUILD_DIR [DOSBOX_CYCLES]}" && pwd)"
 cycles="${2:-3000}"
 
@@ -23,7 +24,7 @@ install_missing() {
   local missing=()
   command -v dosbox >/dev/null || missing+=(dosbox)
   command -v nasm >/dev/null || missing+=(nasm)
-  command -v xvfb-run >/dev/null || missing+=(xvfb xauth)
+  command -v Xvfb >/dev/null || missing+=(xvfb)
   command -v xdotool >/dev/null || missing+=(xdotool)
   command -v xwd >/dev/null || missing+=(x11-apps)
   command -v convert >/dev/null || missing+=(imagemagick)
@@ -33,13 +34,12 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 }
 
-if [ -z "${COMPARE_DOSBOX_ON_XVFB:-}" ]; then
+if ! on_own_display; then
   install_missing
   for program in hexavarion benchmarks/bench_speeds benchmarks/bench_audio; do
     [ -x "$build/$program" ] || { echo "no $program in $build: build it first" >&2; exit 1; }
   done
-  exec env COMPARE_DOSBOX_ON_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-    bash "${BASH_SOURCE[0]}" "$@"
+  exec bash "$x_display_script" bash "${BASH_SOURCE[0]}" "$@"
 fi
 
 export SDL_AUDIODRIVER=dummy

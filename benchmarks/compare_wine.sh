@@ -16,16 +16,16 @@
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/.." && pwd)"
+source "$root/scripts/x_display.sh"
 runs="${1:-3}"
 
-if [ -z "${COMPARE_WINE_ON_XVFB:-}" ]; then
+if ! on_own_display; then
   set -e
   source "$root/scripts/ensure_packages.sh"
-  ensure_packages wine wine64 xvfb xauth openbox xdotool x11-apps imagemagick
+  ensure_packages wine wine64 xvfb openbox xdotool x11-apps imagemagick
   zip="$(bash "$root/scripts/windows.sh" | tail -n 1)"
   cmake --build "$root/build/release" -j 6 --target hexavarion >/dev/null
-  exec env COMPARE_WINE_ON_XVFB=1 ZIP="$zip" NATIVE="$root/build/release/hexavarion" \
-    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "${BASH_SOURCE[0]}" "$@"
+  exec env ZIP="$zip" NATIVE="$root/build/release/hexavarion" bash "$x_display_script" bash "${BASH_SOURCE[0]}" "$@"
 fi
 
 work="$(mktemp -d)"

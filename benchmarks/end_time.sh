@@ -2,7 +2,7 @@
 # How long the program takes to end: from the window's close request (sent as a window
 # manager's close button sends it), and from a click on EXIT, to the process's end, a few
 # times each. Both start before the program's last frame, so they bound the time from that
-# frame to the end. Run on a display (or under xvfb-run -a); the audio driver is SDL's
+# frame to the end. Run on a display (or under bash scripts/x_display.sh); the audio driver is SDL's
 # choice unless SDL_AUDIODRIVER names one.
 #   bash benchmarks/end_time.sh PATH_TO_HEXAVARION [runs, default 5]
 set -uo pipefail

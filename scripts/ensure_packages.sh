@@ -31,7 +31,7 @@ HEXAVARION_BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-d
 # server without a screen, a way to find the window and move the pointer (xdotool), a
 # screenshot (xwd), a way to read it (ImageMagick), python3 to send the close request, a
 # small window manager (openbox) and the X utilities that read a window's size (x11-utils).
-HEXAVARION_TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick python3 openbox)
+HEXAVARION_TEST_PACKAGES=(libgtest-dev xvfb xdotool x11-apps x11-utils imagemagick python3 openbox)
 
 # What the package checks need besides: dpkg-shlibdeps (for cpack's dependencies), the
 # desktop entry's and the metainfo's validators, man to read the man page, and lintian.

@@ -49,7 +49,7 @@ check control bash -c 'dpkg-deb -f "$1" Section Depends Maintainer | tee /dev/st
 # picture as our tool renders it from the data files).
 "$build/tools/show_picture" "$unpacked/usr/share/games/hexavarion/zerlin.pal" \
   "$unpacked/usr/share/games/hexavarion/zerlin.bsv" "$work/title.png" >/dev/null
-check title-in-window timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+check title-in-window timeout 120 bash "$root/scripts/x_display.sh" \
   bash "$root/tests/smoke/title_window.sh" "$unpacked/usr/games/hexavarion" "$work/title.png" "$work/screen.png"
 [ -f "$work/screen.png" ] && cp "$work/screen.png" "$build/unpacked_title.png"
 

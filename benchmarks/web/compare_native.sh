@@ -8,18 +8,19 @@
 set -Eeuo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
+source "$root/scripts/x_display.sh"
 runs="${1:-3}"
 native="$root/build/web-native"
 
-if [ -z "${COMPARE_NATIVE_ON_XVFB:-}" ]; then
+if ! on_own_display; then
   source "$root/scripts/ensure_packages.sh"
-  ensure_packages xvfb xauth xdotool chromium
+  ensure_packages xvfb xdotool chromium
   command -v npm >/dev/null || ensure_packages nodejs npm
   bash "$root/scripts/web.sh" build >/dev/null
   cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DHEXAVARION_BENCHMARKS=ON >/dev/null
   cmake --build "$native" --target hexavarion hexavarion_bench_speeds hexavarion_bench_audio -j "${HEXAVARION_JOBS:-6}" >/dev/null
   (cd "$root/tests/web" && npm ci --no-audit --no-fund --silent)
-  exec env COMPARE_NATIVE_ON_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "${BASH_SOURCE[0]}" "$@"
+  exec bash "$x_display_script" bash "${BASH_SOURCE[0]}" "$@"
 fi
 
 export SDL_AUDIODRIVER=dummy

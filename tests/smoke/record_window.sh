@@ -3,30 +3,28 @@
 # button) replays in the real window to the same end: same time, status, last frame and
 # sounds, which the program compares itself.
 # Usage: record_window.sh PATH_TO_HEXAVARION
-set -euo pipefail
+set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 game="$1"
 [ -x "$game" ] || { echo "no program at $game"; exit 1; }
-exec timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
-  set -uo pipefail
-  here="$1"; game="$2"
-  work="$(mktemp -d)"
-  trap "rm -rf \"$work\"" EXIT
-  export SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$here/lsan.supp"
-  "$game" --record="$work/session" &
-  pid=$!
-  source "$here/x_session.sh"
-  window="$(find_window "$pid" 30)" || { echo "no window"; kill "$pid"; exit 1; }
-  sleep 2
-  # PLAYERS (driver units 300, 146) in the 960 x 720 window, then the pointer elsewhere.
-  xdotool mousemove --window "$window" --sync 450 526 click 1
-  sleep 1
-  xdotool mousemove --window "$window" --sync 200 300
-  sleep 1
-  python3 "$here/close_window.py" "$window"
-  wait "$pid" || { echo "the recording session ended with status $?"; exit 1; }
-  grep -q " buttons 1" "$work/session" || { echo "the click was not recorded:"; cat "$work/session"; exit 1; }
-  tail -n 2 "$work/session"
-  "$game" --replay="$work/session" || { echo "the replay ended with status $?"; exit 1; }
-  echo "the recorded session replayed to the same end"
-' record "$here" "$game"
+source "$here/../../scripts/x_display.sh"
+rerun_on_display --timeout 150 "$@"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$here/lsan.supp"
+"$game" --record="$work/session" &
+pid=$!
+source "$here/x_session.sh"
+window="$(find_window "$pid" 30)" || { echo "no window"; kill "$pid"; exit 1; }
+sleep 2
+# PLAYERS (driver units 300, 146) in the 960 x 720 window, then the pointer elsewhere.
+xdotool mousemove --window "$window" --sync 450 526 click 1
+sleep 1
+xdotool mousemove --window "$window" --sync 200 300
+sleep 1
+python3 "$here/close_window.py" "$window"
+wait "$pid" || { echo "the recording session ended with status $?"; exit 1; }
+grep -q " buttons 1" "$work/session" || { echo "the click was not recorded:"; cat "$work/session"; exit 1; }
+tail -n 2 "$work/session"
+"$game" --replay="$work/session" || { echo "the replay ended with status $?"; exit 1; }
+echo "the recorded session replayed to the same end"

@@ -9,6 +9,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/x_session.sh"
+source "$here/../../scripts/x_display.sh"
 game="$1"
 [ -x "$game" ] || { echo "no program at $game"; exit 1; }
 if ! command -v openbox >/dev/null; then
@@ -18,23 +19,19 @@ fi
 status=0
 for manager in none openbox; do
   echo "== window manager: $manager"
-  timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-    bash "$here/window_managers_on_display.sh" "$game" "$manager" || status=1
+  timeout 300 bash "$x_display_script" bash "$here/window_managers_on_display.sh" "$game" "$manager" || status=1
 done
 
 # The display's connection lost: an X server of its own, ended under the program.
 echo "== the display lost"
 work="$(mktemp -d)"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-server=$!
-for _ in $(seq 1 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-display=":$(cat "$work/display")"
-DISPLAY="$display" BLASTER="A220 I5 D1" SDL_AUDIODRIVER=dummy \
+start_display
+DISPLAY="$x_display" BLASTER="A220 I5 D1" SDL_AUDIODRIVER=dummy \
   LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0" "$game" >/dev/null 2>"$work/stderr" &
 game_pid=$!
-DISPLAY="$display" find_window "$game_pid" 90 >/dev/null
+DISPLAY="$x_display" find_window "$game_pid" 90 >/dev/null
 sleep 1
-kill "$server"
+stop_display
 wait_end "$game_pid" 50
 if [ "$ended" = "still running" ]; then
   kill "$game_pid"

@@ -24,8 +24,9 @@
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
+source "$root/scripts/x_display.sh"
 
-if [ -z "${WINE_CHECK_ON_DISPLAY:-}" ]; then
+if ! on_own_display; then
   set -e
   native="$(cd "$(dirname "${1:?usage: wine_check.sh NATIVE_HEXAVARION}")" && pwd)/$(basename "$1")"
   [ -x "$native" ] || { echo "wine check: no program at $1" >&2; exit 1; }
@@ -37,15 +38,14 @@ if [ -z "${WINE_CHECK_ON_DISPLAY:-}" ]; then
     exit 0
   fi
   rm -f "$root/build/wine-install.log"
-  ensure_packages xvfb xauth openbox xdotool x11-apps imagemagick python3 binutils-mingw-w64-x86-64
+  ensure_packages xvfb openbox xdotool x11-apps imagemagick python3 binutils-mingw-w64-x86-64
   recording=""
   if [ -n "${2:-}" ]; then
     [ -s "$2" ] || { echo "wine check: no recording at $2" >&2; exit 1; }
     recording="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
   fi
   zip="$(bash "$root/scripts/windows.sh" | tail -n 1)"
-  exec env WINE_CHECK_ON_DISPLAY=1 timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-    bash "${BASH_SOURCE[0]}" "$native" "$zip" "$recording"
+  exec timeout 900 bash "$x_display_script" bash "${BASH_SOURCE[0]}" "$native" "$zip" "$recording"
 fi
 
 native="$1"
