@@ -18,9 +18,8 @@ TEST(Options, NoneGiveTheDefaults) {
   const ParsedOptions parsed = Parse({});
   ASSERT_EQ(parsed.error, "");
   EXPECT_FALSE(parsed.options.help);
-  EXPECT_EQ(parsed.options.window.width, 960);
-  EXPECT_EQ(parsed.options.window.height, 720);
-  EXPECT_FALSE(parsed.options.window.fullscreen);
+  EXPECT_FALSE(parsed.options.window_size);
+  EXPECT_FALSE(parsed.options.fullscreen);
   EXPECT_TRUE(parsed.options.audio);
   EXPECT_FALSE(parsed.options.data_dir || parsed.options.record || parsed.options.replay);
 }
@@ -29,16 +28,15 @@ TEST(Options, EachOptionSetsWhatItNames) {
   const ParsedOptions parsed =
       Parse({"--fullscreen", "--window-size=1280x960", "--no-audio", "--data-dir", "/srv/data", "--rec=a b.txt"});
   ASSERT_EQ(parsed.error, "");
-  EXPECT_TRUE(parsed.options.window.fullscreen);
-  EXPECT_EQ(parsed.options.window.width, 1280);
-  EXPECT_EQ(parsed.options.window.height, 960);
+  EXPECT_EQ(parsed.options.fullscreen, true);
+  EXPECT_EQ(parsed.options.window_size, (WindowSize{1280, 960}));
   EXPECT_FALSE(parsed.options.audio);
   EXPECT_EQ(parsed.options.data_dir, std::filesystem::path("/srv/data"));
   EXPECT_EQ(parsed.options.record, std::filesystem::path("a b.txt"));
 
   // The later of --fullscreen and --window wins; --help and --version are only noted.
-  EXPECT_FALSE(Parse({"--fullscreen", "--window"}).options.window.fullscreen);
-  EXPECT_TRUE(Parse({"--window", "--fullscreen"}).options.window.fullscreen);
+  EXPECT_EQ(Parse({"--fullscreen", "--window"}).options.fullscreen, false);
+  EXPECT_EQ(Parse({"--window", "--fullscreen"}).options.fullscreen, true);
   EXPECT_TRUE(Parse({"--help"}).options.help);
   EXPECT_TRUE(Parse({"--vers"}).options.version);
   EXPECT_EQ(Parse({"--replay", "--x"}).options.replay, std::filesystem::path("--x"));

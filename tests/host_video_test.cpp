@@ -36,14 +36,14 @@ TEST_F(DummyWindow, OpensAsTheSettingsSayButNeverBelowTheSmallestSize) {
     int width;
     int height;
   };
-  for (const Case& c : {Case{{}, 960, 720}, Case{{640, 480, false}, 640, 480}, Case{{150, 100, false}, 320, 240},
-                        Case{{1000, 200, false}, 1000, 240}}) {
+  for (const Case& c : {Case{{}, 960, 720}, Case{{WindowSize{640, 480}}, 640, 480}, Case{{WindowSize{150, 100}}, 320, 240},
+                        Case{{WindowSize{1000, 200}}, 1000, 240}}) {
     const std::unique_ptr<SdlVideo> video = Open(c.settings);
     ASSERT_TRUE(video);
     EXPECT_EQ(video->DrawableSize(), std::make_pair(c.width, c.height));
     EXPECT_FALSE(video->Fullscreen());
   }
-  const std::unique_ptr<SdlVideo> full = Open({960, 720, true});
+  const std::unique_ptr<SdlVideo> full = Open({.size = std::nullopt, .fullscreen = true});
   ASSERT_TRUE(full);
   EXPECT_TRUE(full->Fullscreen());
   full->ToggleFullscreen();

@@ -67,7 +67,7 @@ std::unique_ptr<SdlHost> SdlHost::Open(const Options& options, std::string& erro
     error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one)";
     return nullptr;
   }
-  std::unique_ptr<SdlVideo> video = SdlVideo::Open(options.window, error);
+  std::unique_ptr<SdlVideo> video = SdlVideo::Open(WindowSettings{.size = options.window_size, .fullscreen = options.fullscreen.value_or(false)}, error);
   if (!video) {
     SDL_Quit();
     return nullptr;

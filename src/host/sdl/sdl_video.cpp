@@ -21,8 +21,9 @@ constexpr int kUnitsDown = 200;
 }  // namespace
 
 std::unique_ptr<SdlVideo> SdlVideo::Open(const WindowSettings& settings, std::string& error) {
-  const int width = std::max(settings.width, kMinimumWidth);
-  const int height = std::max(settings.height, kMinimumHeight);
+  const WindowSize size = settings.size.value_or(WindowSize{kWindowWidth, kWindowHeight});
+  const int width = std::max(size.width, kMinimumWidth);
+  const int height = std::max(size.height, kMinimumHeight);
   const uint32_t flags = uint32_t{SDL_WINDOW_RESIZABLE} | (settings.fullscreen ? uint32_t{SDL_WINDOW_FULLSCREEN_DESKTOP} : 0u);
   SDL_Window* window =
       SDL_CreateWindow("Hexavarion", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);

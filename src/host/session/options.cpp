@@ -79,14 +79,13 @@ std::string Apply(const OptionName& option, const std::string& value, Options& o
   } else if (name == "version") {
     options.version = true;
   } else if (name == "fullscreen") {
-    options.window.fullscreen = true;
+    options.fullscreen = true;
   } else if (name == "window") {
-    options.window.fullscreen = false;
+    options.fullscreen = false;
   } else if (name == "window-size") {
     const std::optional<std::pair<int, int>> size = ParseSize(value);
     if (!size) return "bad value '" + value + "' for '--window-size': give WIDTHxHEIGHT, such as 1280x960";
-    options.window.width = size->first;
-    options.window.height = size->second;
+    options.window_size = WindowSize{size->first, size->second};
   } else if (name == "no-audio") {
     options.audio = false;
   } else if (name == "data-dir") {

@@ -7,20 +7,28 @@
 
 namespace hexavarion {
 
-// How the window opens. The size is the window's (at least SdlVideo's minimum);
-// full screen covers the display, the picture letterboxed in it.
-struct WindowSettings {
+// A window's inner size in pixels.
+struct WindowSize {
   int width = 960;
   int height = 720;
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
+// How the window opens. The size is the window's (at least SdlVideo's minimum), none for
+// the default; full screen covers the display, the picture letterboxed in it.
+struct WindowSettings {
+  std::optional<WindowSize> size;
   bool fullscreen = false;
 };
 
 struct Options {
   bool help = false;
   bool version = false;
-  // The window's size and whether it starts full screen (--window-size, --fullscreen,
-  // --window; the last of the two wins).
-  WindowSettings window;
+  // What the command line says of the window, none where it says nothing: its size
+  // (--window-size) and whether it starts full screen (--fullscreen, --window; the later of
+  // the two wins).
+  std::optional<WindowSize> window_size;
+  std::optional<bool> fullscreen;
   bool audio = true;  // --no-audio opens no audio device
   std::optional<std::filesystem::path> data_dir;  // searched before every other folder
   std::optional<std::filesystem::path> record;    // the session's input written here
