@@ -1,10 +1,8 @@
 #pragma once
-// Whole-program replays under ScriptHost: a script of steps that a player would take, each
-// waiting for what the program does (a click waits until the program parks the pointer,
-// as it does after every menu click and every pick), and helpers to read the screen.
+// Whole-program replays under ScriptHost: a player's script (host/script/player_script.h)
+// with the game's menu and pegs to click, and helpers to read the screen.
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/script/script_host.h"
+#include "host/script/player_script.h"
 #include "machine/font8x8.h"
 #include "machine/machine.h"
 #include "runtime/random_numbers.h"
@@ -80,42 +78,19 @@ inline bool MenuShown(Machine& m) { return m.Pointer().visible && Shows(m, 18, 1
 // Whether the machine has a mouse for the program to find.
 enum class MouseFitted { Yes, No };
 
-class Replay {
+class Replay : public PlayerScript<Replay> {
  public:
-  using Step = std::function<bool(Machine&)>;  // true once the step is done
-
   // `folder` is where the program finds its files: the game's own data unless a test gives
   // it a changed copy.
   explicit Replay(ScriptHost::Options options = GoodSetting(), MouseFitted mouse = MouseFitted::Yes,
                   std::filesystem::path folder = HEXAVARION_DATA_DIR)
-      : host_(std::move(options)) {
+      : PlayerScript(std::move(options)) {
     machine_ = std::make_unique<Machine>(
-        host_, MachineOptions{.mouse_installed = mouse == MouseFitted::Yes, .file_folders = {std::move(folder)}});
-    host_.EverySync([this](Machine& m) { Advance(m); });
+        Host(), MachineOptions{.mouse_installed = mouse == MouseFitted::Yes, .file_folders = {std::move(folder)}});
   }
 
-  ScriptHost& Host() { return host_; }
   Machine& M() { return *machine_; }
 
-  // Points at (x, y), presses the left button, and releases it once the program has parked
-  // the pointer (it does after every menu click and every pick).
-  Replay& Click(int x, int y) {
-    auto pressed = std::make_shared<bool>(false);
-    auto moves = std::make_shared<size_t>(0);
-    return Then("click at (" + std::to_string(x) + ", " + std::to_string(y) + ") until the pointer is parked",
-                [this, x, y, pressed, moves](Machine& m) {
-                  if (!*pressed) {
-                    m.HostMouseMoved(x, y);
-                    m.HostMouseButtons(1);
-                    *moves = host_.PointerMoves().size();
-                    *pressed = true;
-                    return false;
-                  }
-                  if (host_.PointerMoves().size() == *moves) return false;
-                  m.HostMouseButtons(0);
-                  return true;
-                });
-  }
   Replay& ClickMenu(int item) { return Click(kMenuPoint[item].first, kMenuPoint[item].second); }
   Replay& ClickPeg(int colour) {
     const auto [x, y] = PegPoint(colour);
@@ -125,95 +100,26 @@ class Replay {
     for (const int colour : colours) ClickPeg(colour);
     return *this;
   }
-  Replay& Move(int x, int y) {
-    return Then("move to (" + std::to_string(x) + ", " + std::to_string(y) + ")", [x, y](Machine& m) {
-      m.HostMouseMoved(x, y);
-      return true;
-    });
-  }
-  Replay& Buttons(uint8_t mask) {
-    return Then("buttons " + std::to_string(mask), [mask](Machine& m) {
-      m.HostMouseButtons(mask);
-      return true;
-    });
-  }
-  Replay& Key(uint8_t character, uint8_t scan_code = 0) {
-    return Then("key " + std::to_string(character), [character, scan_code](Machine& m) {
-      m.HostKeyTyped(hexavarion::Key{character, scan_code});
-      return true;
-    });
-  }
-  Replay& Escape() { return Key(27, 0x01); }
-  Replay& Enter() { return Key(13, 0x1C); }
-  Replay& Wait(EmuTime duration) {
-    auto until = std::make_shared<EmuTime>(-1ns);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(duration).count();
-    return Then("wait " + std::to_string(ms) + " ms", [duration, until](Machine& m) {
-      if (*until < 0ns) *until = m.Now() + duration;
-      return m.Now() >= *until;
-    });
-  }
-  Replay& WaitUntil(std::function<bool(Machine&)> condition, std::string what = "a condition") {
-    return Then("wait until " + what, std::move(condition));
-  }
   Replay& WaitForMenu() { return WaitUntil(MenuShown, "the menu is shown"); }
   Replay& WaitForText(int row, int column, std::string text) {
     std::string what = "\"" + text + "\" shows at row " + std::to_string(row) + ", column " + std::to_string(column);
     return WaitUntil([row, column, text = std::move(text)](Machine& m) { return Shows(m, row, column, text); },
                      std::move(what));
   }
-  Replay& Probe(std::function<void(Machine&)> probe) {
-    return Then("a probe", [probe = std::move(probe)](Machine& m) {
-      probe(m);
-      return true;
-    });
-  }
-  Replay& Close() {
-    return Then("the close button", [](Machine& m) {
-      m.HostPowerOff();
-      return true;
-    });
-  }
-  Replay& Then(std::string name, Step step) {
-    steps_.push_back({std::move(name), std::move(step)});
-    return *this;
-  }
-  Replay& Then(Step step) { return Then("a step", std::move(step)); }
 
   // Runs the program to its end. A step the program never let happen fails the test, naming
   // the step and the emulated time it waited from.
   ProgramResult Run() {
     ProgramResult result = RunHexavarion(*machine_);
-    if (!steps_.empty()) {
+    if (!StepsDone()) {
       ADD_FAILURE() << "The program ended at " << Ms(machine_->Now()) << " ms (status " << result.status
-                    << ") with step " << reached_ + 1 << " of " << reached_ + steps_.size() << " not done: "
-                    << steps_.front().name << ", waited for since " << Ms(front_since_) << " ms";
+                    << ") with " << Unfinished();
     }
     return result;
   }
-  bool StepsDone() const { return steps_.empty(); }
 
  private:
-  struct NamedStep {
-    std::string name;
-    Step step;
-  };
-
-  static long long Ms(EmuTime t) { return std::chrono::duration_cast<std::chrono::milliseconds>(t).count(); }
-
-  void Advance(Machine& m) {
-    while (!steps_.empty() && steps_.front().step(m)) {
-      steps_.pop_front();
-      ++reached_;
-      front_since_ = m.Now();
-    }
-  }
-
-  ScriptHost host_;
   std::unique_ptr<Machine> machine_;
-  std::deque<NamedStep> steps_;
-  size_t reached_ = 0;
-  EmuTime front_since_{0};
 };
 
 // The samples of a sound file as the game plays them: everything after the 44-byte header.

@@ -6,12 +6,10 @@
 //                        faded in, waiting for Enter
 //   title_again.rgb      the title after Enter
 // Usage: page_frames <data folder> <out folder>
-#include <deque>
 #include <fstream>
-#include <functional>
 #include <iostream>
 
-#include "host/script/script_host.h"
+#include "host/script/player_script.h"
 #include "shell/startup.h"
 
 namespace {
@@ -26,54 +24,19 @@ bool WriteRgb(const RecordedFrame& frame, const std::filesystem::path& path) {
   return static_cast<bool>(out);
 }
 
-// Steps taken one after another at service points, each true once done.
-class Steps {
+// The match the page's frames come from: the script's steps, the pegs of the palette bar,
+// and the frames kept on the way.
+class PageScript : public PlayerScript<PageScript> {
  public:
-  using Step = std::function<bool(Machine&)>;
-  explicit Steps(ScriptHost& host) : host_(host) {
-    host.EverySync([this](Machine& m) {
-      while (!steps_.empty() && steps_.front()(m)) steps_.pop_front();
-    });
-  }
-  Steps& Then(Step step) {
-    steps_.push_back(std::move(step));
-    return *this;
-  }
-  Steps& Wait(EmuTime duration) {
-    auto until = std::make_shared<EmuTime>(-1ns);
-    return Then([duration, until](Machine& m) {
-      if (*until < 0ns) *until = m.Now() + duration;
-      return m.Now() >= *until;
-    });
-  }
-  // Points, presses, and lets go once the program has parked the pointer, as it does after
-  // every menu click and every pick.
-  Steps& Click(int x, int y) {
-    auto moves = std::make_shared<std::optional<size_t>>();
-    return Then([this, x, y, moves](Machine& m) {
-      if (!*moves) {
-        m.HostMouseMoved(x, y);
-        m.HostMouseButtons(1);
-        *moves = host_.PointerMoves().size();
-        return false;
-      }
-      if (host_.PointerMoves().size() == **moves) return false;
-      m.HostMouseButtons(0);
-      return true;
-    });
-  }
+  using PlayerScript::PlayerScript;
   // The middle of colour c's peg on the palette bar, in driver units.
-  Steps& Peg(int colour) { return Click(2 * (169 + 17 * (colour - 1) + 7), 30); }
-  Steps& Keep(RecordedFrame& frame) {
+  PageScript& Peg(int colour) { return Click(2 * (169 + 17 * (colour - 1) + 7), 30); }
+  PageScript& Keep(RecordedFrame& frame) {
     return Then([this, &frame](Machine&) {
-      frame = host_.LastFrame();
+      frame = Host().LastFrame();
       return true;
     });
   }
-
- private:
-  ScriptHost& host_;
-  std::deque<Step> steps_;
 };
 
 }  // namespace
@@ -86,28 +49,20 @@ int main(int argc, char** argv) {
   const std::filesystem::path out = argv[2];
   ScriptHost::Options options;
   options.environment = {{"BLASTER", "A220 I5 D1"}};
-  ScriptHost host(options);
+  PageScript steps(options);
   RecordedFrame title, won, title_again;
-  Steps steps(host);
   // The menu is drawn some 50 ms after the start; at a second nothing has moved since.
   steps.Wait(1s).Keep(title);
   steps.Click(300, 146);  // PLAYERS: two
   steps.Click(300, 138);  // START
   for (const int colour : {1, 2, 3, 4}) steps.Peg(colour);  // the first player's code
   for (const int colour : {1, 2, 3, 4}) steps.Peg(colour);  // the second player's guess
-  steps.Wait(10s).Keep(won);
-  steps.Then([](Machine& m) {
-    m.HostKeyTyped(Key{13, 0x1C});
-    return true;
-  });
-  steps.Wait(1s).Keep(title_again).Then([](Machine& m) {
-    m.HostPowerOff();
-    return true;
-  });
-  Machine machine(host, MachineOptions{.mouse_installed = true, .file_folders = {argv[1]}});
+  steps.Wait(10s).Keep(won).Enter();
+  steps.Wait(1s).Keep(title_again).Close();
+  Machine machine(steps.Host(), MachineOptions{.mouse_installed = true, .file_folders = {argv[1]}});
   RunHexavarion(machine);
   if (!title.graphics || !won.graphics || !title_again.graphics) {
-    std::cerr << "page_frames: the game did not get through the match\n";
+    std::cerr << "page_frames: the game did not get through the match: " << steps.Unfinished() << '\n';
     return 1;
   }
   std::filesystem::create_directories(out);
