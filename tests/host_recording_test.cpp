@@ -9,6 +9,7 @@
 #include "host/session/recording.h"
 #include "host/session/version.h"
 #include "replay.h"
+#include "temp_folder.h"
 
 namespace hexavarion {
 namespace {
@@ -29,7 +30,8 @@ std::optional<Recording> Parse(const std::string& text, std::string& error) {
 
 TEST(RecordingFormat, EveryEventReadsBackAsWritten) {
   const std::vector<RecordedEvent> events = {
-      RecordedEvent::Taken(1000000ns, HostInput::Move(639, 199)),
+      RecordedEvent::Taken(1000000ns, HostInput::Move(639, 200)),
+      RecordedEvent::Taken(1000000ns, HostInput::Move(0, 0)),
       RecordedEvent::Taken(1000000ns, HostInput::Buttons(5)),
       RecordedEvent::Taken(2000000ns, HostInput::Typed(Key{13, 0x1C})),
       RecordedEvent::Read(2000500ns, "BLASTER", std::string("A220 I5\\ D1\t\x7f =x")),
@@ -37,7 +39,7 @@ TEST(RecordingFormat, EveryEventReadsBackAsWritten) {
       RecordedEvent::Read(2000600ns, "UNSET", std::nullopt),
       RecordedEvent::ClockRead(2000700ns, 45296.07),
       RecordedEvent::Taken(3000000ns, HostInput::PowerOff()),
-      RecordedEvent::Ended(4000000ns, 0, 0x0123456789abcdefu, 0xfedcba9876543210u),
+      RecordedEvent::Ended(EmuTime::max(), 0, 0x0123456789abcdefu, 0xfedcba9876543210u),
   };
   std::string text = Header();
   for (const RecordedEvent& event : events) text += FormatEvent(event) + "\n";
@@ -65,6 +67,15 @@ TEST(RecordingFormat, BadFilesNameTheLineTheyStopAt) {
       {"hexavarion-recording 2\nprogram " + std::string(kVersion) + "\n" + end, "1: the recording is in format 2"},
       {"hexavarion-recording 1\nprogram 0.0.9\n" + end, "2: the recording was made by version 0.0.9"},
       {Header() + "5 move 1\n" + end, "3: bad values for 'move'"},
+      // The pointer outside the driver's units as the host gives them.
+      {Header() + "5 move 640 0\n" + end, "3: bad values for 'move'"},
+      {Header() + "5 move 0 201\n" + end, "3: bad values for 'move'"},
+      {Header() + "5 move -1 0\n" + end, "3: bad values for 'move'"},
+      {Header() + "5 clock nan\n" + end, "3: bad values for 'clock'"},
+      {Header() + "5 clock inf\n" + end, "3: bad values for 'clock'"},
+      {Header() + "5 clock -inf\n" + end, "3: bad values for 'clock'"},
+      {Header() + "5 clock -0.5\n" + end, "3: bad values for 'clock'"},
+      {Header() + "9223372036854775808 close\n" + end, "3: the time is past the greatest"},
       {Header() + "5 buttons 8\n" + end, "3: bad values for 'buttons'"},
       {Header() + "5 key 300 1\n" + end, "3: bad values for 'key'"},
       {Header() + "5 env A=\\q\n" + end, "3: bad values for 'env'"},
@@ -80,6 +91,18 @@ TEST(RecordingFormat, BadFilesNameTheLineTheyStopAt) {
     EXPECT_FALSE(Parse(c.text, error)) << c.text;
     EXPECT_TRUE(error.starts_with(c.error_start)) << c.text << "\ngave: " << error;
   }
+}
+
+// A folder or a device is refused before it is read: a folder reads as empty, and /dev/zero
+// would be read for ever.
+TEST(RecordingFormat, FoldersAndDevicesAreNoRecordings) {
+  const TempFolder folder("hexavarion_not_a_recording");
+  folder.Write("file.recording", Header());
+  EXPECT_EQ(NotARecordingFile(folder), "is a folder");
+  EXPECT_EQ(NotARecordingFile("/dev/zero"), "is a device");
+  EXPECT_EQ(NotARecordingFile(folder / "file.recording"), "");
+  // One that is not there is left to the reading, which says it cannot read it.
+  EXPECT_EQ(NotARecordingFile(folder / "missing.recording"), "");
 }
 
 // Writes a recording beside the data folder for the checks of the real program, which replay

@@ -41,6 +41,10 @@ int main(int argc, char** argv) {
   // the program with nothing touched.
   std::optional<Recording> recording;
   if (options.replay) {
+    if (const std::string why = NotARecordingFile(*options.replay); !why.empty()) {
+      SayFinalWords("", "hexavarion: " + options.replay->string() + " " + why + ", not a recording\n");
+      return kSessionStatus;
+    }
     std::ifstream in(*options.replay);
     if (!in) {
       SayFinalWords("", "hexavarion: cannot read the recording " + options.replay->string() + "\n");

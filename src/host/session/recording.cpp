@@ -11,6 +11,13 @@ namespace {
 
 constexpr std::string_view kMagic = "hexavarion-recording";
 
+// The pointer as the host hands it to the driver, in its units: x 0 to 639 across the
+// picture, y 0 to 200, 200 on the picture's last row and below it (where a mouse moved on
+// down stops at the driver's greatest y).
+constexpr int kMoveGreatestX = 639;
+constexpr int kMoveGreatestY = 200;
+constexpr double kSecondsADay = 86400;
+
 // FNV-1a, 64 bits.
 constexpr uint64_t kFnvPrime = 0x100000001b3;
 uint64_t Mix(uint64_t hash, uint8_t byte) { return (hash ^ byte) * kFnvPrime; }
@@ -85,7 +92,13 @@ std::string Hex(uint64_t value) {
 std::optional<RecordedEvent> ParseEvent(std::string_view line, std::string& error) {
   RecordedEvent event;
   std::string_view rest = line;
-  const std::optional<int64_t> at = Number<int64_t>(Word(rest));
+  const std::string_view time = Word(rest);
+  const std::optional<int64_t> at = Number<int64_t>(time);
+  if (!at && !time.empty() && time.find_first_not_of("0123456789") == std::string_view::npos) {
+    // Emulated time is 64-bit nanoseconds, some 292 years.
+    error = "the time is past the greatest a recording can hold, " + std::to_string(EmuTime::max().count()) + " ns";
+    return std::nullopt;
+  }
   if (!at || *at < 0) {
     error = "the line does not begin with a time in nanoseconds";
     return std::nullopt;
@@ -106,7 +119,7 @@ std::optional<RecordedEvent> ParseEvent(std::string_view line, std::string& erro
     const auto w = words(2);
     const auto x = w.empty() ? std::nullopt : Number<int>(w[0]);
     const auto y = w.empty() ? std::nullopt : Number<int>(w[1]);
-    if (!x || !y) return bad();
+    if (!x || !y || *x < 0 || *x > kMoveGreatestX || *y < 0 || *y > kMoveGreatestY) return bad();
     event.input = HostInput::Move(*x, *y);
   } else if (kind == "buttons") {
     const auto w = words(1);
@@ -135,7 +148,8 @@ std::optional<RecordedEvent> ParseEvent(std::string_view line, std::string& erro
     event.kind = RecordedEvent::Kind::Clock;
     const auto w = words(1);
     const auto seconds = w.empty() ? std::nullopt : Number<double>(w[0]);
-    if (!seconds || *seconds < 0 || *seconds >= 86400) return bad();
+    // Written so that NaN, which compares false with everything, is refused too.
+    if (!seconds || !(*seconds >= 0 && *seconds < kSecondsADay)) return bad();
     event.seconds = *seconds;
   } else if (kind == "end") {
     event.kind = RecordedEvent::Kind::End;
@@ -278,6 +292,14 @@ std::optional<Recording> ParseRecording(std::istream& in, std::string_view expec
     return fail(number + 1, "the recording ends before its 'end' line: it is cut short");
   }
   return recording;
+}
+
+std::string NotARecordingFile(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (std::filesystem::is_directory(status)) return "is a folder";
+  if (std::filesystem::is_character_file(status) || std::filesystem::is_block_file(status)) return "is a device";
+  return {};
 }
 
 void OutputHash::Present(const hexavarion::Frame& frame) {

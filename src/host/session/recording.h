@@ -5,6 +5,7 @@
 // replaying that input gives the same frames and sounds at the same emulated times on any
 // computer. docs/recording.md describes the file.
 #include <cstdint>
+#include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -51,6 +52,10 @@ std::string RecordingHeader(std::string_view program_version);
 // line does not parse, the header names another format or program version than
 // `expected_version`, times go backwards, or the End line is missing or not last.
 std::optional<Recording> ParseRecording(std::istream& in, std::string_view expected_version, std::string& error);
+
+// Why the file at `path` cannot be a recording, before it is read: "is a folder" or "is a
+// device" (a terminal, /dev/zero: reading one might never end); empty for anything else.
+std::string NotARecordingFile(const std::filesystem::path& path);
 
 // What was seen and heard, hashed the same way when recording and when replaying.
 class OutputHash {
