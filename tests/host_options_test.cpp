@@ -7,7 +7,10 @@
 #include <regex>
 #include <set>
 
+#include <unistd.h>
+
 #include "host/session/options.h"
+#include "temp_folder.h"
 
 namespace hexavarion {
 namespace {
@@ -26,12 +29,12 @@ TEST(Options, NoneGiveTheDefaults) {
 
 TEST(Options, EachOptionSetsWhatItNames) {
   const ParsedOptions parsed =
-      Parse({"--fullscreen", "--window-size=1280x960", "--no-audio", "--data-dir", "/srv/data", "--rec=a b.txt"});
+      Parse({"--fullscreen", "--window-size=1280x960", "--no-audio", "--data-dir", HEXAVARION_TEST_DIR, "--rec=a b.txt"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.options.fullscreen, true);
   EXPECT_EQ(parsed.options.window_size, (WindowSize{1280, 960}));
   EXPECT_FALSE(parsed.options.audio);
-  EXPECT_EQ(parsed.options.data_dir, std::filesystem::path("/srv/data"));
+  EXPECT_EQ(parsed.options.data_dir, std::filesystem::path(HEXAVARION_TEST_DIR));
   EXPECT_EQ(parsed.options.record, std::filesystem::path("a b.txt"));
 
   // The later of --fullscreen and --window wins; --help and --version are only noted.
@@ -59,6 +62,19 @@ TEST(Options, BadCommandLinesNameWhatIsWrong) {
       {{"--record=a", "--replay=b"}, "'--record' and '--replay' cannot be used together"},
   };
   for (const auto& c : cases) EXPECT_EQ(Parse(c.arguments).error, c.error) << c.arguments.front();
+  // A data folder that is not one.
+  const TempFolder folder("hexavarion_options");
+  folder.Write("file", "");
+  const std::string missing = (folder / "missing").string();
+  const std::string file = (folder / "file").string();
+  EXPECT_EQ(Parse({"--data-dir=" + missing}).error, "bad value '" + missing + "' for '--data-dir': there is no such folder");
+  EXPECT_EQ(Parse({"--data-dir", file}).error, "bad value '" + file + "' for '--data-dir': it is not a folder");
+  if (geteuid() != 0) {  // root reads any folder
+    std::filesystem::create_directory(folder / "locked");
+    std::filesystem::permissions(folder / "locked", std::filesystem::perms::none);
+    EXPECT_TRUE(Parse({"--data-dir=" + (folder / "locked").string()}).error.ends_with("the folder cannot be read (Permission denied)"));
+    std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_all);
+  }
   for (const char* size : {"1280", "x960", "1280x", "0x720", "-5x720", "12a0x960", "99999x720", "+1280x960", "1280x960x2"}) {
     EXPECT_TRUE(Parse({std::string("--window-size=") + size}).error.starts_with("bad value '")) << size;
   }
@@ -79,10 +95,11 @@ std::set<std::string> OptionsIn(const std::string& text, const std::string& patt
 TEST(Options, TheHelpAndTheManPageNameEveryOption) {
   const std::set<std::string> in_help = OptionsIn(Usage(), R"(\n  --([a-z-]+))");
   EXPECT_EQ(in_help.size(), 9u);
-  // Each one the usage names is taken ("1x1" will do for every value).
+  // Each one the usage names is taken ("1x1" will do for every value but a folder).
   for (const std::string& name : in_help) {
     const bool takes_value = Usage().find("--" + name + "=") != std::string::npos;
-    EXPECT_EQ(Parse({"--" + name + (takes_value ? "=1x1" : "")}).error, "") << name;
+    const std::string value = name == "data-dir" ? HEXAVARION_TEST_DIR : "1x1";
+    EXPECT_EQ(Parse({"--" + name + (takes_value ? "=" + value : "")}).error, "") << name;
   }
   std::ifstream in(std::string(HEXAVARION_TEST_DIR) + "/../dist/hexavarion.6");
   const std::string man(std::istreambuf_iterator<char>(in), {});

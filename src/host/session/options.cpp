@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <system_error>
 
 #include "host/session/version.h"
 
@@ -51,6 +52,18 @@ std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
   return std::pair{*width, *height};
 }
 
+// Why `path` is not a folder whose files can be read; empty when it is one.
+std::string FolderProblem(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (status.type() == std::filesystem::file_type::not_found) return "there is no such folder";
+  if (error) return "the folder cannot be read (" + error.message() + ")";
+  if (!std::filesystem::is_directory(status)) return "it is not a folder";
+  std::filesystem::directory_iterator listing(path, error);
+  if (error) return "the folder cannot be read (" + error.message() + ")";
+  return {};
+}
+
 // The option a name (or a unique prefix of one) stands for; the error when none or several.
 const OptionName* Lookup(std::string_view name, std::string& error) {
   const OptionName* found = nullptr;
@@ -89,6 +102,9 @@ std::string Apply(const OptionName& option, const std::string& value, Options& o
   } else if (name == "no-audio") {
     options.audio = false;
   } else if (name == "data-dir") {
+    // A typo here would otherwise pass unnoticed, the files found in another folder.
+    const std::string problem = FolderProblem(Utf8Path(value));
+    if (!problem.empty()) return "bad value '" + value + "' for '--data-dir': " + problem;
     options.data_dir = Utf8Path(value);
   } else if (name == "record") {
     options.record = Utf8Path(value);

@@ -43,7 +43,8 @@ struct ParsedOptions {
 
 // Parses the arguments after the program's name. Options take their value as --name=VALUE
 // or as the next argument; a unique prefix of a long name stands for it, as getopt_long
-// allows; "--" ends the options. The program takes no other arguments.
+// allows; "--" ends the options. The program takes no other arguments. A --data-dir that
+// is not a folder whose files can be read is a bad value.
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments);
 
 // The usage text --help prints (and an error prints after its line), ending in a newline.
