@@ -13,7 +13,7 @@ source "$root/scripts/ensure_packages.sh"
 ensure_packages "${HEXAVARION_BUILD_PACKAGES[@]}" "${HEXAVARION_TEST_PACKAGES[@]}" "${HEXAVARION_PACKAGE_CHECK_PACKAGES[@]}"
 
 build="$root/build/deb"
-(cd "$root" && cmake --preset deb >/dev/null && cmake --build --preset deb -j "$(nproc)" >/dev/null)
+(cd "$root" && cmake --preset deb >/dev/null && cmake --build --preset deb -j "${HEXAVARION_JOBS:-$(nproc)}" >/dev/null)
 rm -f "$build"/hexavarion_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb="$(ls "$build"/hexavarion_*.deb)"

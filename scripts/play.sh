@@ -9,5 +9,5 @@ ensure_packages "${HEXAVARION_BUILD_PACKAGES[@]}"
 # game, such as --fullscreen; --help lists them.
 cd "$root"
 cmake --preset release
-cmake --build --preset release -j "$(nproc)"
+cmake --build --preset release -j "${HEXAVARION_JOBS:-$(nproc)}"
 exec "$root/build/release/hexavarion" "$@"

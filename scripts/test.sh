@@ -17,8 +17,8 @@ FUZZ_SECONDS="${FUZZ_SECONDS:-10}" bash "$root/scripts/fuzz.sh"
 
 cd "$root"
 cmake --preset test
-cmake --build --preset test -j "$(nproc)"
-ctest --preset test -j "$(nproc)"
+cmake --build --preset test -j "${HEXAVARION_JOBS:-$(nproc)}"
+ctest --preset test -j "${HEXAVARION_JOBS:-$(nproc)}"
 
 RECORDINGS="$root/build/test/recordings" bash "$root/scripts/package_checks.sh"
 
