@@ -18,18 +18,21 @@ ensure_packages "${HEXAVARION_BUILD_PACKAGES[@]}" clang-16 libclang-rt-16-dev
 seconds="${FUZZ_SECONDS:-20}"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(palette image blaster wav)
+  targets=(palette image blaster wav recording options)
 fi
 
 # The longest input each target tries: a palette of 256 records is about 3 KB; an image
 # holds at most 7 + 65535 bytes; a BLASTER value is short; a sound of 140000 bytes spans
-# five buffers of 32767 samples.
+# five buffers of 32767 samples; a recording of a whole match is about 3 KB; a command line
+# of a few options is short.
 max_len() {
   case "$1" in
     palette) echo 8192 ;;
     image) echo 66000 ;;
     blaster) echo 256 ;;
     wav) echo 140000 ;;
+    recording) echo 8192 ;;
+    options) echo 512 ;;
     *) echo "unknown fuzz target: $1" >&2; return 1 ;;
   esac
 }
@@ -37,15 +40,18 @@ max_len() {
 build="$root/build/fuzz"
 mkdir -p "$build"
 (cd "$root" && cmake --preset fuzz) > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]/#/hexavarion_fuzz_}"
+cmake --build "$build" -j "${HEXAVARION_JOBS:-$(nproc)}" --target "${targets[@]/#/hexavarion_fuzz_}"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 pids=()
 for target in "${targets[@]}"; do
   mkdir -p "$work/$target" "$build/artifacts/$target"
+  # The words of a text format, where the target has them.
+  dict=()
+  [ -f "$root/fuzz/$target.dict" ] && dict=(-dict="$root/fuzz/$target.dict")
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="$(max_len "$target")" -timeout=120 \
-    -print_final_stats=1 -artifact_prefix="$build/artifacts/$target/" \
+    -print_final_stats=1 -artifact_prefix="$build/artifacts/$target/" "${dict[@]}" \
     "$work/$target" "$root/fuzz/corpus/$target" "$root/fuzz/regressions/$target" \
     > "$work/$target.log" 2>&1 &
   pids+=($!)

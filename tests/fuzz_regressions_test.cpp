@@ -1,5 +1,6 @@
 // The inputs kept beside the fuzz targets, the seeds and every input that once made a reader
-// fail, replayed through the same runs as the fuzzers use, so every build keeps them.
+// fail (a file of the game, a recording, a command line), replayed through the same runs as
+// the fuzzers use, so every build keeps them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "../fuzz/input_runs.h"
+#include "../fuzz/session_runs.h"
 #include "temp_folder.h"
 
 namespace hexavarion {
@@ -66,6 +68,14 @@ TEST(FuzzRegressions, BlasterValues) {
 TEST(FuzzRegressions, SoundFiles) {
   const TempFolder folder("hexavarion_fuzz_replay_wav");
   ReplayAll("wav", [&](std::span<const uint8_t> input) { return fuzzing::RunWav(folder, input); });
+}
+
+TEST(FuzzRegressions, Recordings) {
+  ReplayAll("recording", [](std::span<const uint8_t> input) { return fuzzing::RunRecording(HEXAVARION_DATA_DIR, input); });
+}
+
+TEST(FuzzRegressions, CommandLines) {
+  ReplayAll("options", [](std::span<const uint8_t> input) { return fuzzing::RunOptions(input); });
 }
 
 }  // namespace
