@@ -37,15 +37,8 @@ fi
 echo "window $window"
 
 # A frame was presented when the screen is not all black.
-presented=""
-for _ in $(seq 1 30); do
+if ! wait_picture "$pid" 15; then
   finish_if_ended
-  xwd -root -silent >"$work/screen.xwd"
-  brightest="$(convert "xwd:$work/screen.xwd" -format '%[fx:maxima]' info:)"
-  if [ "$brightest" != "0" ]; then presented=yes; break; fi
-  sleep 0.5
-done
-if [ -z "$presented" ]; then
   echo "the window stayed black for 15 s"
   kill "$pid"
   exit 1

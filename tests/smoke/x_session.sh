@@ -30,3 +30,20 @@ wait_end() {
     sleep 0.1
   done
 }
+
+# wait_picture PID SECONDS: waits, looking every 0.5 s for up to SECONDS, until the screen is
+# no longer all black (a frame was presented); status 1 when it stayed black, or process PID
+# ended first.
+wait_picture() {
+  local pid="$1" seconds="$2" shot brightest
+  shot="$(mktemp)"
+  for _ in $(seq 1 $((seconds * 2))); do
+    kill -0 "$pid" 2>/dev/null || break
+    xwd -root -silent >"$shot"
+    brightest="$(convert "xwd:$shot" -format '%[fx:maxima]' info:)"
+    if [ "$brightest" != "0" ]; then rm -f "$shot"; return 0; fi
+    sleep 0.5
+  done
+  rm -f "$shot"
+  return 1
+}

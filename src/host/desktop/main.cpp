@@ -6,6 +6,7 @@
 #include "host/session/final_words.h"
 #include "host/session/options.h"
 #include "host/session/recording.h"
+#include "host/session/standard_streams.h"
 #include "host/sdl/sdl_host.h"
 #include "host/session/version.h"
 #include "shell/startup.h"
@@ -22,6 +23,8 @@ constexpr int kSessionStatus = 1;
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything opens a file or a connection, which would take a closed stream's place.
+  OpenClosedStandardStreams();
   const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   if (!parsed.error.empty()) {
     SayFinalWords("", "hexavarion: " + parsed.error + "\n" + Usage());
