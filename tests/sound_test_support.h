@@ -71,7 +71,9 @@ struct SoundRig {
     p.sound.SbBase = 0x220;
     p.sound.SbIrq = 5;
     p.sound.SbDma = 1;
-    p.SoundFlag = "Y";
+    // A string made first: assigned a literal here, GCC 12 at -O3 reports an overlap of the
+    // copy that cannot happen (-Wrestrict).
+    p.SoundFlag = std::string("Y");
   }
   // Lets emulated time pass, as a busy loop of the game would.
   void Wait(EmuTime time) { machine.Charge(Work::SpinIteration, static_cast<uint64_t>(time / CostOf(Work::SpinIteration))); }
