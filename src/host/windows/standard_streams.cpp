@@ -20,6 +20,8 @@ void OpenClosedStandardStreams() {
       _dup2(opened, stream);
       _close(opened);
     }
+    // Some runtimes (Wine's) make a descriptor 0 to 2 the process's standard handle too.
+    SetStdHandle(kHandles[stream], handle);
   }
 }
 
