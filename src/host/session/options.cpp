@@ -109,6 +109,12 @@ std::string Apply(const OptionName& option, const std::string& value, Options& o
 
 }  // namespace
 
+std::optional<WindowSize> ParseWindowSize(std::string_view text) {
+  const std::optional<std::pair<int, int>> size = ParseSize(text);
+  if (!size) return std::nullopt;
+  return WindowSize{size->first, size->second};
+}
+
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
   ParsedOptions parsed;
   for (size_t i = 0; i < arguments.size(); ++i) {

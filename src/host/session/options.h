@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hexavarion {
@@ -27,7 +28,7 @@ struct WindowPlace {
 // letterboxed in it.
 struct WindowSettings {
   std::optional<WindowSize> size;
-  std::optional<WindowPlace> place;
+  std::optional<WindowPlace> place{};
   bool fullscreen = false;
   friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
@@ -61,6 +62,9 @@ struct ParsedOptions {
 // or as the next argument; a unique prefix of a long name stands for it, as getopt_long
 // allows; "--" ends the options. The program takes no other arguments.
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments);
+
+// "WxH", each from 1 to 16384, as --window-size takes it; nothing when it is not that.
+std::optional<WindowSize> ParseWindowSize(std::string_view text);
 
 // The usage text --help prints (and an error prints after its line), ending in a newline.
 std::string Usage();
