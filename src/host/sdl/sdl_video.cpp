@@ -148,6 +148,16 @@ WindowSettings SdlVideo::AsAWindow() const {
   if (TellsWindowPlaces()) {
     WindowPlace place;
     SDL_GetWindowPosition(window_, &place.x, &place.y);
+    // SDL tells where the window's inside is. A window made at a place on X11 has its frame
+    // put there by the window manager, the inside further in by the frame's edges: the place
+    // kept is the frame's, or each start would find the window lower down.
+    int top = 0;
+    int left = 0;
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11" &&
+        SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+      place.x -= left;
+      place.y -= top;
+    }
     window.place = place;
   }
   return window;
