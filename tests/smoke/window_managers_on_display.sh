@@ -30,7 +30,7 @@ fi
 
 start_game() {
   BLASTER="A220 I5 D1" SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0" \
-    "$game" >"$work/stdout" 2>"$work/stderr" &
+    "$game" --no-settings >"$work/stdout" 2>"$work/stderr" &
   game_pid=$!
   # A sanitized build on a busy machine can take a while to open its window.
   if ! window="$(find_window "$game_pid" 90)"; then
