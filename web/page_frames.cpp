@@ -5,6 +5,8 @@
 //   won.rgb              a two-player match won (code 1 2 3 4, guessed at once), its message
 //                        faded in, waiting for Enter
 //   title_again.rgb      the title after Enter
+//   title_marks.png      the title menu with colour marks, which the page shows when they are on
+//   title_marks.rgb      the same frame
 // Usage: page_frames <data folder> <out folder>
 #include <deque>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <iostream>
 
 #include "host/script/script_host.h"
+#include "host/session/data_folders.h"
 #include "shell/startup.h"
 
 namespace {
@@ -76,6 +79,20 @@ class Steps {
   std::deque<Step> steps_;
 };
 
+// The title menu a second after the start, the files looked for in `folders`.
+RecordedFrame Title(const ScriptHost::Options& options, std::vector<std::filesystem::path> folders) {
+  ScriptHost host(options);
+  RecordedFrame title;
+  Steps steps(host);
+  steps.Wait(1s).Keep(title).Then([](Machine& m) {
+    m.HostPowerOff();
+    return true;
+  });
+  Machine machine(host, MachineOptions{.mouse_installed = true, .file_folders = std::move(folders)});
+  RunHexavarion(machine);
+  return title;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,13 +123,15 @@ int main(int argc, char** argv) {
   });
   Machine machine(host, MachineOptions{.mouse_installed = true, .file_folders = {argv[1]}});
   RunHexavarion(machine);
-  if (!title.graphics || !won.graphics || !title_again.graphics) {
+  const RecordedFrame title_marks = Title(options, WithColourMarks({argv[1]}));
+  if (!title.graphics || !won.graphics || !title_again.graphics || !title_marks.graphics) {
     std::cerr << "page_frames: the game did not get through the match\n";
     return 1;
   }
   std::filesystem::create_directories(out);
   if (!WriteFramePng(title, out / "title.png") || !WriteRgb(title, out / "title.rgb") ||
-      !WriteRgb(won, out / "won.rgb") || !WriteRgb(title_again, out / "title_again.rgb")) {
+      !WriteRgb(won, out / "won.rgb") || !WriteRgb(title_again, out / "title_again.rgb") ||
+      !WriteFramePng(title_marks, out / "title_marks.png") || !WriteRgb(title_marks, out / "title_marks.rgb")) {
     std::cerr << "page_frames: cannot write into " << out << '\n';
     return 1;
   }

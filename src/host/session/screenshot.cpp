@@ -38,7 +38,7 @@ std::string ScreenshotName(const std::tm& local, int count) {
   std::snprintf(name, sizeof name, "hexavarion-%04d-%02d-%02d-%02d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1,
                 local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
   std::string text = name;
-  if (count > 1) text += "-" + std::to_string(count);
+  if (count > 1) text.append("-").append(std::to_string(count));
   return text + ".png";
 }
 

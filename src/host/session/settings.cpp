@@ -85,7 +85,7 @@ std::optional<Settings> ParseSettings(std::string_view text, std::string& error)
       return std::nullopt;
     };
     const size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return fail("'" + std::string(line) + "' is not name=value");
+    if (equals == std::string_view::npos) return fail(std::string(1, '\'').append(line) + "' is not name=value");
     const std::string_view name = Trimmed(line.substr(0, equals));
     const std::string_view value = Trimmed(line.substr(equals + 1));
     const auto bad_value = [&]() { return fail("bad value '" + std::string(value) + "' for " + std::string(name)); };
@@ -132,7 +132,8 @@ std::optional<std::string> WriteSettingsFile(const std::filesystem::path& file, 
   // the same one.
   std::random_device random;
   std::filesystem::path fresh = file;
-  fresh += "." + std::to_string(random()) + ".new";
+  fresh += ".";
+  fresh += std::to_string(random()) + ".new";
   {
     std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
     if (!out) return failed("a new file cannot be made beside it");
