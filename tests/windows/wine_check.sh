@@ -396,7 +396,9 @@ fi
 # non-zero status and names the file and the folders searched on standard error.
 cp -r "$folder" "$work/broken"
 rm "$work/broken/data/zerlin.pal"
-wine "$work/broken/hexavarion.exe" --no-settings >"$work/wine-missing-stdout.txt" 2>"$work/wine-missing-stderr.txt" &
+# It keeps its settings too, over the ones the run above left (marked, to tell them apart).
+[ -z "${settings:-}" ] || echo "# left by the run before" >>"$settings"
+wine "$work/broken/hexavarion.exe" >"$work/wine-missing-stdout.txt" 2>"$work/wine-missing-stderr.txt" &
 game_pid=$!
 pids+=($game_pid)
 window="$(find_full_window "$game_pid")"
@@ -412,6 +414,12 @@ if [ "$ended" != "0" ] && [ "$ended" != "still running" ] &&
   pass "a missing data file: the error report, a key, status $ended, the file named on standard error"
 else
   fail "a missing data file: status $ended, standard error: $(head -c 600 "$work/wine-missing-stderr.txt")"
+fi
+if [ -n "${settings:-}" ] && [ -f "$settings" ] && ! grep -q "left by the run before" "$settings" &&
+   [ "$(ls "$(dirname "$settings")" | wc -l)" = 1 ]; then
+  pass "the settings written anew over the old file (a new file renamed over it)"
+else
+  fail "the settings were not written anew: $(cat "${settings:-/dev/null}" 2>&1; ls "$(dirname "${settings:-.}")")"
 fi
 
 # --- Started as from the desktop -------------------------------------------------------
