@@ -28,21 +28,7 @@ export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures" BLASTER=
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 settings="$XDG_CONFIG_HOME/hexavarion/settings.conf"
 
-openbox --config-file /dev/null >"$work/openbox.log" 2>&1 &
-manager_pid=$!
-for _ in $(seq 1 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-  sleep 0.1
-done
-
-window_size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}'; }
-wait_for_size() {  # until the window's size is $1 x $2, up to 3 s
-  for _ in $(seq 1 30); do
-    [ "$(window_size)" = "$1 $2" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+start_openbox "$work/openbox.log"
 kept() { grep -v '^#' "$settings" 2>/dev/null | tr '\n' ' '; }
 
 start_game() {
