@@ -178,7 +178,8 @@ window.Module = {
     if (clicked) start();
   },
   onGameEnd: showEnd,
-  onScreenshot: saveScreenshot,
+  // Drawn at the page's next turn, not in the middle of the program's.
+  onScreenshot: (...picture) => setTimeout(() => saveScreenshot(...picture), 0),
   onAbort: (what) => end(`the game stopped: ${what}`),
 };
 })();

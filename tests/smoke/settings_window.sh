@@ -2,7 +2,8 @@
 # The kept settings in the real window under openbox: the full screen chosen with Alt+Enter is
 # kept for the next start, and the window chosen there (its size, its place) for the one
 # after; F12 saves a screenshot in the Pictures folder with one line; a settings file that is
-# not understood is told of in one line, the game starts as without it and writes it anew.
+# not understood is told of in one line, the game starts as without it and writes it anew; a
+# kept place where no display is leaves the window in the middle.
 # The settings and the pictures are in folders of the test's own, never the user's.
 # Usage: settings_window.sh PATH_TO_HEXAVARION
 set -uo pipefail
@@ -100,6 +101,14 @@ echo "said: $said"
 [ "$(wc -l <"$work/stderr")" = 1 ] && [[ "$said" == "hexavarion: the settings file $settings is not understood"* ]] ||
   fail "a bad settings file was told of as: $said"
 grep -qx 'fullscreen=no' "$settings" || fail "the bad settings file was not written anew: $(kept)"
+
+echo "== a kept place where no display is (one since unplugged): the middle of the screen"
+printf 'window-place=6000,4000\n' >"$settings"
+start_game || exit 1
+read -r x y < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
+echo "the window at $x,$y"
+[ "$x" -gt 0 ] && [ "$x" -lt 1280 ] && [ "$y" -gt 0 ] && [ "$y" -lt 1024 ] || fail "the window opened off the screen, at $x,$y"
+close_game
 
 [ "$failures" -eq 0 ] || exit 1
 echo "all checks passed"

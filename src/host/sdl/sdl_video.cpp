@@ -16,8 +16,6 @@ constexpr int kRows = 200;
 constexpr int kUnitsAcross = 640;
 constexpr int kUnitsDown = 200;
 
-// The DAC's 6-bit intensity widened to 8 bits, 63 becoming 255.
-
 // Video drivers whose windows have places SDL can tell (Wayland keeps them from clients).
 bool TellsWindowPlaces() {
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -36,6 +34,8 @@ std::pair<int, int> PlaceOnADisplay(const std::optional<WindowPlace>& place, int
   }
   return middle;
 }
+
+// The DAC's 6-bit intensity widened to 8 bits, 63 becoming 255.
 
 }  // namespace
 
