@@ -63,7 +63,7 @@ int32_t FillSweep(Machine& machine, int32_t rate_hz) {
 
 int PlaySweep(int32_t rate_hz) {
   std::string error;
-  std::unique_ptr<SdlHost> host = SdlHost::Open(Options{}, error);
+  std::unique_ptr<SdlHost> host = SdlHost::Open(Options{}, WindowSettings{}, error);
   if (!host || !host->Audio().device_open) {
     std::fprintf(stderr, "bench_audio: %s\n", host ? "no audio device" : error.c_str());
     return 1;
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
   setenv("BLASTER", "A220 I5 D1", 0);
   std::string error;
-  std::unique_ptr<SdlHost> host = SdlHost::Open(Options{}, error);
+  std::unique_ptr<SdlHost> host = SdlHost::Open(Options{}, WindowSettings{}, error);
   if (!host) {
     std::fprintf(stderr, "bench_audio: %s\n", error.c_str());
     return 1;

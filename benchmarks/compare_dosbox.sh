@@ -83,7 +83,7 @@ click() { xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; }
 measure_game() {
   local started window picture
   started="$(now)"
-  BLASTER="A220 I5 D1" "$build/hexavarion" >"$work/game.out" 2>&1 &
+  BLASTER="A220 I5 D1" "$build/hexavarion" --no-settings >"$work/game.out" 2>&1 &
   game_pid=$!
   window="$(window_named '^Hexavarion$' 30)" || { cat "$work/game.out" >&2; exit 1; }
   game_window_ms="$(ms_between "$started" "$(now)")"

@@ -68,7 +68,7 @@ measure() {
   xdotool mousemove 0 0
   : > "$work/frames"
   started="$(now)"
-  "$@" >/dev/null 2>&1 &
+  "$@" --no-settings >/dev/null 2>&1 &
   pid=$!
   # One program at a time runs here; Wine's windows carry no _NET_WM_PID to search by.
   if ! window="$(window_named '^Hexavarion$' 10 --onlyvisible)"; then

@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 one_run() {  # close|exit; prints the milliseconds from the request to the end
-  BLASTER="${BLASTER:-A220 I5 D1}" "$game" >/dev/null 2>"$work/stderr" &
+  BLASTER="${BLASTER:-A220 I5 D1}" "$game" --no-settings >/dev/null 2>"$work/stderr" &
   local pid=$! window
   window="$(window_named '^Hexavarion$' 20)"
   sleep 3  # the title menu is up and its music playing

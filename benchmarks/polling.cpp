@@ -43,7 +43,7 @@ void Report(const char* phase, const bench::CpuMeter& meter, uint64_t frames, do
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
   std::string error;
-  std::unique_ptr<SdlHost> host = SdlHost::Open(Options{}, error);
+  std::unique_ptr<SdlHost> host = SdlHost::Open(Options{}, WindowSettings{}, error);
   if (!host) {
     std::fprintf(stderr, "bench_polling: %s\n", error.c_str());
     return 1;

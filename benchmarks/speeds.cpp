@@ -55,7 +55,7 @@ int main() {
   // The game refuses to start without a sound card's settings.
   setenv("BLASTER", "A220 I5 D1", 0);
   std::string error;
-  std::unique_ptr<SdlHost> real = SdlHost::Open(Options{}, error);
+  std::unique_ptr<SdlHost> real = SdlHost::Open(Options{}, WindowSettings{}, error);
   if (!real) {
     std::fprintf(stderr, "bench_speeds: %s\n", error.c_str());
     return 1;

@@ -104,13 +104,15 @@ inline Complaint RunRecording(const std::filesystem::path& data_folder, std::spa
     }
   }
 
-  std::string written = RecordingHeader(kVersion);
+  std::string written = RecordingHeader(kVersion, recording->colour_marks);
   for (const RecordedEvent& event : events) written += FormatEvent(event) + "\n";
   std::istringstream again(written);
   std::string again_error;
   const std::optional<Recording> reread = ParseRecording(again, kVersion, again_error);
   if (!reread) return "the recording written back does not read: " + again_error;
-  if (Unplaced(reread->events) != Unplaced(events)) return "the recording written back reads otherwise";
+  if (Unplaced(reread->events) != Unplaced(events) || reread->colour_marks != recording->colour_marks) {
+    return "the recording written back reads otherwise";
+  }
 
   ScriptHost::Options options;
   options.time_limit = kReplayLimit;
@@ -141,6 +143,8 @@ inline std::vector<std::string> ArgumentsFor(const Options& options) {
     arguments.push_back("--window-size=" + std::to_string(options.window_size->width) + "x" +
                         std::to_string(options.window_size->height));
   }
+  if (options.colour_marks) arguments.push_back(*options.colour_marks ? "--colour-marks" : "--no-colour-marks");
+  if (!options.settings) arguments.push_back("--no-settings");
   if (!options.audio) arguments.push_back("--no-audio");
   if (options.data_dir) arguments.push_back("--data-dir=" + Utf8(*options.data_dir));
   if (options.record) arguments.push_back("--record=" + Utf8(*options.record));
@@ -150,7 +154,8 @@ inline std::vector<std::string> ArgumentsFor(const Options& options) {
 
 inline bool SameOptions(const Options& a, const Options& b) {
   return a.help == b.help && a.version == b.version && a.window_size == b.window_size &&
-         a.fullscreen == b.fullscreen && a.audio == b.audio && a.data_dir == b.data_dir && a.record == b.record &&
+         a.fullscreen == b.fullscreen && a.colour_marks == b.colour_marks && a.settings == b.settings &&
+         a.audio == b.audio && a.data_dir == b.data_dir && a.record == b.record &&
          a.replay == b.replay;
 }
 

@@ -59,11 +59,11 @@ mkdir -p "$work/moved/somewhere"
 mv "$unpacked/usr" "$work/moved/somewhere/tree"
 if [ -s "$recordings/title_then_close.recording" ]; then
   check moved-tree bash -c 'cd / && env -u BLASTER XDG_DATA_DIRS=/nonexistent SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    timeout 60 "$1" --replay="$2"' moved "$work/moved/somewhere/tree/games/hexavarion" "$recordings/title_then_close.recording"
+    timeout 60 "$1" --no-settings --replay="$2"' moved "$work/moved/somewhere/tree/games/hexavarion" "$recordings/title_then_close.recording"
   # With its data gone, the replay fails and standard error names the file and the folders.
   mv "$work/moved/somewhere/tree/share/games/hexavarion" "$work/moved/data-elsewhere"
   check missing-data bash -c 'cd / && ! env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_DIRS=/nonexistent \
-    timeout 60 "$1" --replay="$2" </dev/null 2>"$3" ; grep "the data file .* was not found (folders searched: .*share/games/hexavarion" "$3"' \
+    timeout 60 "$1" --no-settings --replay="$2" </dev/null 2>"$3" ; grep "the data file .* was not found (folders searched: .*share/games/hexavarion" "$3"' \
     missing "$work/moved/somewhere/tree/games/hexavarion" "$recordings/title_then_close.recording" "$work/missing.err"
 else
   echo "package check moved-tree: FAILED (no recording at $recordings; the test build's tests write it)"

@@ -46,7 +46,7 @@ stage="$out/package/$name"
 rm -rf "$out/package"
 mkdir -p "$stage/data"
 x86_64-w64-mingw32-strip -o "$stage/hexavarion.exe" "$cross/hexavarion.exe"
-cp "$native"/data/* "$stage/data/"
+cp -r "$native"/data/. "$stage/data/"
 # Text files with Windows' line ends, so every editor shows them as meant.
 sed 's/$/\r/' "$root/README.md" > "$stage/README.txt"
 if [ -f "$root/LICENSE" ]; then

@@ -22,8 +22,9 @@ constexpr std::string_view kPrompt = "Hit any key to return to system";
 class DataCopy {
  public:
   DataCopy() {
+    // The plain files (the folder of the pictures with colour marks is not needed here).
     for (const fs::directory_entry& entry : fs::directory_iterator(HEXAVARION_DATA_DIR)) {
-      fs::copy_file(entry.path(), folder_ / entry.path().filename());
+      if (entry.is_regular_file()) fs::copy_file(entry.path(), folder_ / entry.path().filename());
     }
   }
 

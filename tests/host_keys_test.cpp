@@ -68,13 +68,15 @@ TEST(Keys, EachKindOfPressGivesTheBiosCharacterAndScanCode) {
       {"Tab", Press(SDL_SCANCODE_TAB), nullptr, {Key{9, 0x0F}}},
       {"F1", Press(SDL_SCANCODE_F1), nullptr, {Key{0, 0x3B}}},
       {"F10", Press(SDL_SCANCODE_F10), nullptr, {Key{0, 0x44}}},
-      {"F12", Press(SDL_SCANCODE_F12), nullptr, {Key{0, 0x86}}},
+      {"F11", Press(SDL_SCANCODE_F11), nullptr, {Key{0, 0x85}}},
       {"up", Press(SDL_SCANCODE_UP), nullptr, {Key{0, 0x48}}},
       {"Page Down", Press(SDL_SCANCODE_PAGEDOWN), nullptr, {Key{0, 0x51}}},
       {"Delete", Press(SDL_SCANCODE_DELETE), nullptr, {Key{0, 0x53}}},
       {"Shift alone", Press(SDL_SCANCODE_LSHIFT, KMOD_LSHIFT), nullptr, {}},
       {"Caps Lock", Press(SDL_SCANCODE_CAPSLOCK), nullptr, {}},
       {"Alt+Enter, the fullscreen switch", Press(SDL_SCANCODE_RETURN, KMOD_RALT), nullptr, {}},
+      {"F12, the screenshot key", Press(SDL_SCANCODE_F12), nullptr, {}},
+      {"Shift+F12", Press(SDL_SCANCODE_F12, KMOD_LSHIFT), nullptr, {}},
   };
   for (const Case& c : cases) {
     KeyReader reader;

@@ -25,6 +25,8 @@ TEST(Options, NoneGiveTheDefaults) {
   EXPECT_FALSE(parsed.options.fullscreen);
   EXPECT_TRUE(parsed.options.audio);
   EXPECT_FALSE(parsed.options.data_dir || parsed.options.record || parsed.options.replay);
+  EXPECT_FALSE(parsed.options.colour_marks);
+  EXPECT_TRUE(parsed.options.settings);
 }
 
 TEST(Options, EachOptionSetsWhatItNames) {
@@ -40,6 +42,9 @@ TEST(Options, EachOptionSetsWhatItNames) {
   // The later of --fullscreen and --window wins; --help and --version are only noted.
   EXPECT_EQ(Parse({"--fullscreen", "--window"}).options.fullscreen, false);
   EXPECT_EQ(Parse({"--window", "--fullscreen"}).options.fullscreen, true);
+  EXPECT_EQ(Parse({"--colour-marks"}).options.colour_marks, true);
+  EXPECT_EQ(Parse({"--colour-marks", "--no-colour-marks"}).options.colour_marks, false);
+  EXPECT_FALSE(Parse({"--no-settings"}).options.settings);
   EXPECT_TRUE(Parse({"--help"}).options.help);
   EXPECT_TRUE(Parse({"--vers"}).options.version);
   EXPECT_EQ(Parse({"--replay", "--x"}).options.replay, std::filesystem::path("--x"));
@@ -94,7 +99,7 @@ std::set<std::string> OptionsIn(const std::string& text, const std::string& patt
 
 TEST(Options, TheHelpAndTheManPageNameEveryOption) {
   const std::set<std::string> in_help = OptionsIn(Usage(), R"(\n  --([a-z-]+))");
-  EXPECT_EQ(in_help.size(), 9u);
+  EXPECT_EQ(in_help.size(), 12u);
   // Each one the usage names is taken ("1x1" will do for every value but a folder).
   for (const std::string& name : in_help) {
     const bool takes_value = Usage().find("--" + name + "=") != std::string::npos;

@@ -21,7 +21,7 @@ using testing::ReadText;
 using testing::Replay;
 using testing::ThenExit;
 
-std::string Header() { return RecordingHeader(kVersion); }
+std::string Header() { return RecordingHeader(kVersion, false); }
 
 std::optional<Recording> Parse(const std::string& text, std::string& error) {
   std::istringstream in(text);

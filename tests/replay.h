@@ -84,9 +84,12 @@ class Replay : public PlayerScript<Replay> {
   // it a changed copy.
   explicit Replay(ScriptHost::Options options = GoodSetting(), MouseFitted mouse = MouseFitted::Yes,
                   std::filesystem::path folder = HEXAVARION_DATA_DIR)
+      : Replay(std::move(options), mouse, std::vector<std::filesystem::path>{std::move(folder)}) {}
+  // The files looked for in these folders, in order.
+  Replay(ScriptHost::Options options, MouseFitted mouse, std::vector<std::filesystem::path> folders)
       : PlayerScript(std::move(options)) {
     machine_ = std::make_unique<Machine>(
-        Host(), MachineOptions{.mouse_installed = mouse == MouseFitted::Yes, .file_folders = {std::move(folder)}});
+        Host(), MachineOptions{.mouse_installed = mouse == MouseFitted::Yes, .file_folders = std::move(folders)});
   }
 
   Machine& M() { return *machine_; }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "host/session/colour_marks.h"
 #include "lettering.h"
 #include "match/board_geometry.h"
 #include "pegs.h"
@@ -44,7 +45,7 @@ constexpr int kPegGrooveX2 = 119;
 constexpr int kPinGrooveX1 = 138;
 constexpr int kPinGrooveX2 = 158;
 
-void SetPalette(Palette& palette) {
+void SetPalette(Palette& palette, bool colour_marks) {
   for (int k = 0; k < kWoodShades; ++k) palette[kWoodFirst + k] = Mix({9, 4, 1}, {46, 28, 13}, k / 31.0);
   palette[kHoleRimDark] = {4, 2, 0};
   palette[kHoleRimLight] = {38, 24, 12};
@@ -65,6 +66,7 @@ void SetPalette(Palette& palette) {
   // one, its EXIT line's entry: white, to be read.
   palette[kLeftoverText] = {63, 63, 63};
   SetPegRamps(palette);
+  if (colour_marks) SetMarkInks(palette);
   SetCoverColours(palette);
 }
 
@@ -185,38 +187,51 @@ void GuessRows(Canvas& canvas) {
   }
 }
 
-void PaletteBar(Canvas& canvas) {
+void PaletteBar(Canvas& canvas, bool colour_marks) {
   Inset(canvas, kTray);
   for (int colour = 1; colour <= 8; ++colour) {
     const Point corner = BarPeg(colour);
     DrawPeg(canvas, corner.x, corner.y, colour);
+    if (colour_marks) DrawMark(canvas, corner.x, corner.y, colour);
   }
 }
 
-void Legend(Canvas& canvas) {
+// A pin of the legend, in its hole; with colour marks in the shape the host gives the game's
+// pins of that kind, its holes in entry 0 as there.
+void LegendPin(Canvas& canvas, int x, int y, int kind, bool colour_marks) {
+  canvas.Fill(x - 1, y - 1, x + kPinSize, y + kPinSize, kPinHoleShadow);
+  canvas.Fill(x, y, x + kPinSize - 1, y + kPinSize - 1, static_cast<uint8_t>(PinColour(kind)));
+  if (!colour_marks) return;
+  const auto& shape = kind == 1 ? kRightPlacePinShape : kWrongPlacePinShape;
+  for (int row = 0; row < kPinSize; ++row) {
+    for (int column = 0; column < kPinSize; ++column) {
+      if (shape[static_cast<size_t>(row)][static_cast<size_t>(column)] == '.') canvas.Plot(x + column, y + row, 0);
+    }
+  }
+}
+
+void Legend(Canvas& canvas, bool colour_marks) {
   constexpr int kX = 182;
   constexpr std::array<int, 2> kY{62, 76};
-  canvas.Fill(kX - 1, kY[0] - 1, kX + kPinSize, kY[0] + kPinSize, kPinHoleShadow);
-  canvas.Fill(kX, kY[0], kX + kPinSize - 1, kY[0] + kPinSize - 1, kRightPlacePin);
-  canvas.Fill(kX - 1, kY[1] - 1, kX + kPinSize, kY[1] + kPinSize, kPinHoleShadow);
-  canvas.Fill(kX, kY[1], kX + kPinSize - 1, kY[1] + kPinSize - 1, kWrongPlacePin);
+  LegendPin(canvas, kX, kY[0], 1, colour_marks);
+  LegendPin(canvas, kX, kY[1], 2, colour_marks);
   Label(canvas, kX + 10, kY[0] - 2, "RIGHT PLACE");
   Label(canvas, kX + 10, kY[1] - 2, "WRONG PLACE");
 }
 
 }  // namespace
 
-Picture DrawBoard() {
+Picture DrawBoard(bool colour_marks) {
   Picture picture;
-  SetPalette(picture.palette);
+  SetPalette(picture.palette, colour_marks);
   Canvas& canvas = picture.screen;
   Panel(canvas, kBoardPanel);
   Panel(canvas, kSidePanel);
   GuessRows(canvas);
   Heading(canvas, 173, 1, "HEXAVARION");
-  PaletteBar(canvas);
+  PaletteBar(canvas, colour_marks);
   CentredLabel(canvas, kTray, 43, "PICK A COLOUR");
-  Legend(canvas);
+  Legend(canvas, colour_marks);
   CentredLabel(canvas, kCodeWindow, 111, "CODE");
   Inset(canvas, kCodeWindow);
   CentredLabel(canvas, kCodeWindow, 160, "ESC = MENU");

@@ -1,7 +1,8 @@
 // Draws the title and the board and writes each as the game loads it: a palette file and a
 // screen image file.
 //   make_pictures <output folder>
-// writes zerlin.pal, zerlin.bsv, board.pal and board.bsv.
+// writes zerlin.pal, zerlin.bsv, board.pal and board.bsv, and the same four with colour marks
+// into the folder's colour-marks/ (which must exist).
 #include <cstdio>
 #include <string>
 
@@ -27,6 +28,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  const bool ok = Write(folder, "zerlin", hexavarion::tools::DrawTitle()) && Write(folder, "board", hexavarion::tools::DrawBoard());
+  using hexavarion::tools::DrawBoard;
+  using hexavarion::tools::DrawTitle;
+  const std::string marked = folder + "/colour-marks";
+  const bool ok = Write(folder, "zerlin", DrawTitle(false)) && Write(folder, "board", DrawBoard(false)) &&
+                  Write(marked, "zerlin", DrawTitle(true)) && Write(marked, "board", DrawBoard(true));
   return ok ? 0 : 1;
 }

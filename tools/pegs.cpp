@@ -23,6 +23,23 @@ constexpr std::array<Rgb, 8> kPegColours{{
     {54, 54, 56},  // white
 }};
 
+// The numerals 1 to 8, 5 columns by 7 rows. The 3 has a flat top, so that it differs from the
+// 8 in more than its left side: yellow and white look much alike to a tritanope.
+constexpr std::array<std::array<const char*, 7>, 8> kNumerals{{
+    {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."},
+    {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"},
+    {"#####", "...#.", "..#..", "...#.", "....#", "#...#", ".###."},
+    {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."},
+    {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."},
+    {".###.", "#....", "#....", "####.", "#...#", "#...#", ".###."},
+    {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."},
+    {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."},
+}};
+constexpr int kNumeralColumn = 3;
+constexpr int kNumeralRow = 3;
+// Light ink on red, blue and magenta, dark on the rest.
+constexpr std::array<bool, 8> kLightInk{true, false, false, false, false, true, true, false};
+
 enum CoverShade { kFrameLight, kFrameDark, kLidLight, kLid, kLidDark, kMark };
 
 }  // namespace
@@ -60,6 +77,33 @@ void DrawPeg(Canvas& canvas, int x, int y, int colour) {
       const double u = (column - kCentreX) / kRadiusX;
       const double v = (row - kCentreY) / kRadiusY;
       canvas.Plot(x + column, y + row, static_cast<uint8_t>(first + PegShade(u, v)));
+    }
+  }
+}
+
+void SetMarkInks(Palette& palette) {
+  palette[kMarkDark] = {0, 0, 0};
+  palette[kMarkLight] = {63, 63, 63};
+}
+
+void DrawMark(Canvas& canvas, int x, int y, int colour) {
+  // The ball under the numeral is evened out to the colour itself, its shading kept only on
+  // the rim (lit above and left, shadowed below and right), so that the ink stands out the same
+  // everywhere on it.
+  const int first = kPegRampFirst + kPegRampLength * (colour - 1);
+  for (int row = 0; row < 13; ++row) {
+    for (int column = 0; column < 12; ++column) {
+      if (!InPeg(column, row)) continue;
+      const bool rim = !InPeg(column - 1, row) || !InPeg(column + 1, row) || !InPeg(column, row - 1) || !InPeg(column, row + 1);
+      const bool lit = column + row < 12;
+      canvas.Plot(x + column, y + row, static_cast<uint8_t>(first + (!rim ? 5 : lit ? 6 : 2)));
+    }
+  }
+  const auto& numeral = kNumerals[static_cast<size_t>(colour - 1)];
+  const uint8_t ink = kLightInk[static_cast<size_t>(colour - 1)] ? kMarkLight : kMarkDark;
+  for (int row = 0; row < 7; ++row) {
+    for (int column = 0; column < 5; ++column) {
+      if (numeral[static_cast<size_t>(row)][column] == '#') canvas.Plot(x + kNumeralColumn + column, y + kNumeralRow + row, ink);
     }
   }
 }

@@ -25,6 +25,16 @@ int PegShade(double u, double v);
 // Draws peg colour c (1 to 8) shaded as a ball lit from the upper left, cell corner at (x, y).
 void DrawPeg(Canvas& canvas, int x, int y, int colour);
 
+// Colour marks, for players who tell some of the eight colours apart poorly: the numeral of
+// the colour's place on the palette bar (1 red, 2 orange, ... 8 white) on its peg, 5 by 7
+// within the ball (cell columns 3 to 7, rows 3 to 9), in white on the three darker colours
+// (red, blue, magenta) and in black on the others. Only the second set of pictures has them.
+inline constexpr uint8_t kMarkDark = 98;
+inline constexpr uint8_t kMarkLight = 99;
+void SetMarkInks(Palette& palette);
+// Draws colour c's numeral over its peg drawn at cell corner (x, y).
+void DrawMark(Canvas& canvas, int x, int y, int colour);
+
 // The cover: a lid with a question mark in a frame, 10 by 12 with its corner at (x, y), drawn
 // in the 6 entries from kCoverFirst. The lid is the part the game's opening boxes take away
 // (columns 0 to 6, rows 2 to 11); the frame (rows 0 and 1, columns 8 and 9) stays, and

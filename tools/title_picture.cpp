@@ -32,7 +32,7 @@ constexpr double kTitleTop = 26.0;
 constexpr double kCapHeight = 34.0;
 constexpr double kStroke = 6.0;
 
-void SetPalette(Palette& palette) {
+void SetPalette(Palette& palette, bool colour_marks) {
   for (int k = 0; k < kSkyShades; ++k) palette[kSkyFirst + k] = Mix({3, 4, 20}, {0, 0, 2}, k / 12.0);
   for (int k = 0; k < 4; ++k) palette[kStarFirst + k] = Mix({14, 16, 28}, {63, 63, 60}, k / 3.0);
   // A chrome-and-gold face: pale at the top, a dark band at the middle like a horizon
@@ -51,6 +51,7 @@ void SetPalette(Palette& palette) {
   palette[15] = {63, 63, 63};
   for (int entry = 250; entry <= 254; ++entry) palette[entry] = {1, 1, 63};
   SetPegRamps(palette);
+  if (colour_marks) SetMarkInks(palette);
 }
 
 // A deterministic hash for placing the stars the same way on every build.
@@ -107,7 +108,7 @@ void Title(Canvas& canvas) {
 }
 
 // The eight colour pegs of the game in a row below the title, each in its hole.
-void PegRow(Canvas& canvas) {
+void PegRow(Canvas& canvas, bool colour_marks) {
   constexpr int kY = 86;
   constexpr int kSpacing = 22;
   const int x0 = (kWidth - (7 * kSpacing + 12)) / 2;
@@ -116,6 +117,7 @@ void PegRow(Canvas& canvas) {
     canvas.Fill(x, kY + 2, x + 11, kY + 11, kHoleDark);
     canvas.Fill(x + 1, kY + 1, x + 10, kY + 12, kHoleDark);
     DrawPeg(canvas, x, kY, colour);
+    if (colour_marks) DrawMark(canvas, x, kY, colour);
   }
 }
 
@@ -138,12 +140,12 @@ void HoleRow(Canvas& canvas) {
 
 }  // namespace
 
-Picture DrawTitle() {
+Picture DrawTitle(bool colour_marks) {
   Picture picture;
-  SetPalette(picture.palette);
+  SetPalette(picture.palette, colour_marks);
   Sky(picture.screen);
   Title(picture.screen);
-  PegRow(picture.screen);
+  PegRow(picture.screen, colour_marks);
   HoleRow(picture.screen);
   DrawText(picture.screen, (kWidth - TextWidth("BREAK THE CODE")) / 2, 110, "BREAK THE CODE", kSubtitle);
   picture.screen.Plot(0, 0, 0);

@@ -5,11 +5,14 @@
 //   won.rgb              a two-player match won (code 1 2 3 4, guessed at once), its message
 //                        faded in, waiting for Enter
 //   title_again.rgb      the title after Enter
+//   title_marks.png      the title menu with colour marks, which the page shows when they are on
+//   title_marks.rgb      the same frame
 // Usage: page_frames <data folder> <out folder>
 #include <fstream>
 #include <iostream>
 
 #include "host/script/player_script.h"
+#include "host/session/data_folders.h"
 #include "shell/startup.h"
 
 namespace {
@@ -39,6 +42,16 @@ class PageScript : public PlayerScript<PageScript> {
   }
 };
 
+// The title menu a second after the start, the files looked for in `folders`.
+RecordedFrame Title(const ScriptHost::Options& options, std::vector<std::filesystem::path> folders) {
+  PageScript steps(options);
+  RecordedFrame title;
+  steps.Wait(1s).Keep(title).Close();
+  Machine machine(steps.Host(), MachineOptions{.mouse_installed = true, .file_folders = std::move(folders)});
+  RunHexavarion(machine);
+  return title;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,9 +78,15 @@ int main(int argc, char** argv) {
     std::cerr << "page_frames: the game did not get through the match: " << steps.Unfinished() << '\n';
     return 1;
   }
+  const RecordedFrame title_marks = Title(options, WithColourMarks({argv[1]}));
+  if (!title_marks.graphics) {
+    std::cerr << "page_frames: the title with colour marks did not show\n";
+    return 1;
+  }
   std::filesystem::create_directories(out);
   if (!WriteFramePng(title, out / "title.png") || !WriteRgb(title, out / "title.rgb") ||
-      !WriteRgb(won, out / "won.rgb") || !WriteRgb(title_again, out / "title_again.rgb")) {
+      !WriteRgb(won, out / "won.rgb") || !WriteRgb(title_again, out / "title_again.rgb") ||
+      !WriteFramePng(title_marks, out / "title_marks.png") || !WriteRgb(title_marks, out / "title_marks.rgb")) {
     std::cerr << "page_frames: cannot write into " << out << '\n';
     return 1;
   }

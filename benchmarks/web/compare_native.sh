@@ -30,7 +30,7 @@ trap '[ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true' EXIT
 source "$root/benchmarks/measure.sh"
 
 echo "native: the game in a window (Xvfb, SDL's dummy audio driver)"
-BLASTER="A220 I5 D1" "$native/hexavarion" >/dev/null 2>&1 &
+BLASTER="A220 I5 D1" "$native/hexavarion" --no-settings >/dev/null 2>&1 &
 game_pid=$!
 window="$(window_named '^Hexavarion$' 6)" || { echo "compare_native.sh: the native game showed no window" >&2; exit 1; }
 sleep 3

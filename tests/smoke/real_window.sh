@@ -14,7 +14,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 BLASTER="A220 I5 D1" SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$here/lsan.supp" \
-  "$game" >"$work/stdout" 2>"$work/stderr" &
+  "$game" --no-settings >"$work/stdout" 2>"$work/stderr" &
 pid=$!
 
 # Ends the test with the program's status when it has already ended by itself: a program

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A session recorded in the real window (the pointer moved, a menu item clicked, the close
 # button) replays in the real window to the same end: same time, status, last frame and
-# sounds, which the program compares itself.
+# sounds, which the program compares itself. It was recorded with colour marks, which the
+# recording states, so its replay has them whatever the command line says.
 # Usage: record_window.sh PATH_TO_HEXAVARION
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -12,7 +13,7 @@ rerun_on_display --timeout 150 "$@"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$here/lsan.supp"
-"$game" --record="$work/session" &
+"$game" --no-settings --colour-marks --record="$work/session" &
 pid=$!
 source "$here/x_session.sh"
 window="$(find_window "$pid" 30)" || { echo "no window"; kill "$pid"; exit 1; }
@@ -25,6 +26,7 @@ sleep 1
 python3 "$here/close_window.py" "$window"
 wait "$pid" || { echo "the recording session ended with status $?"; exit 1; }
 grep -q " buttons 1" "$work/session" || { echo "the click was not recorded:"; cat "$work/session"; exit 1; }
+[ "$(sed -n 3p "$work/session")" = "colour-marks yes" ] || { echo "the colour marks were not stated:"; head -n 3 "$work/session"; exit 1; }
 tail -n 2 "$work/session"
-"$game" --replay="$work/session" || { echo "the replay ended with status $?"; exit 1; }
+"$game" --no-settings --no-colour-marks --replay="$work/session" || { echo "the replay ended with status $?"; exit 1; }
 echo "the recorded session replayed to the same end"

@@ -14,7 +14,7 @@ recording="$2"
 source "$here/../../scripts/x_display.sh"
 rerun_on_display --timeout 240 "$@"
 unset BLASTER
-SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$here/lsan.supp" "$game" --replay="$recording" &
+SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$here/lsan.supp" "$game" --no-settings --replay="$recording" &
 pid=$!
 # Meanwhile the user moves the pointer over the window and clicks: ignored.
 for _ in $(seq 1 20); do

@@ -13,7 +13,7 @@ screenshot="$3"
 magick=/usr/bin/convert
 compare=/usr/bin/compare
 
-env -u BLASTER SDL_AUDIODRIVER=dummy "$game" &
+env -u BLASTER SDL_AUDIODRIVER=dummy "$game" --no-settings &
 pid=$!
 if ! window="$(find_window "$pid" 30)"; then
   kill -0 "$pid" 2>/dev/null || { echo "the game ended before its window opened"; exit 1; }

@@ -27,7 +27,7 @@ echo "== the display lost"
 work="$(mktemp -d)"
 start_display
 DISPLAY="$x_display" BLASTER="A220 I5 D1" SDL_AUDIODRIVER=dummy \
-  LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0" "$game" >/dev/null 2>"$work/stderr" &
+  LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0" "$game" --no-settings >/dev/null 2>"$work/stderr" &
 game_pid=$!
 DISPLAY="$x_display" find_window "$game_pid" 90 >/dev/null
 sleep 1

@@ -19,18 +19,11 @@ convert=/usr/bin/convert
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-if [ "$manager" = openbox ]; then
-  openbox --config-file /dev/null >"$work/openbox.log" 2>&1 &
-  manager_pid=$!
-  for _ in $(seq 1 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.1
-  done
-fi
+[ "$manager" = openbox ] && start_openbox "$work/openbox.log"
 
 start_game() {
   BLASTER="A220 I5 D1" SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0" \
-    "$game" >"$work/stdout" 2>"$work/stderr" &
+    "$game" --no-settings >"$work/stdout" 2>"$work/stderr" &
   game_pid=$!
   # A sanitized build on a busy machine can take a while to open its window.
   if ! window="$(find_window "$game_pid" 90)"; then
@@ -45,8 +38,6 @@ start_game() {
   sleep 3
 }
 
-# Width and height of the window's drawable as the X server has it.
-window_size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}'; }
 
 # The window's picture area, cut from its screenshot and brought to 96x72: the largest 4:3
 # rectangle in the middle of the window, as a player would find it.
@@ -82,14 +73,6 @@ same_picture() {
   else
     fail "$2: the picture is not the whole picture (difference $difference)"
   fi
-}
-
-wait_for_size() {  # until the window's size is $1 x $2, up to 3 s
-  for _ in $(seq 1 30); do
-    [ "$(window_size)" = "$1 $2" ] && return 0
-    sleep 0.1
-  done
-  return 1
 }
 
 start_game || exit 1

@@ -1,5 +1,5 @@
-# Shell helpers of the checks that run the game on an X server: finding its window and
-# waiting for it to end. Sourced by the smoke tests and the Wine check.
+# Shell helpers of the checks that run the game on an X server: finding its window, waiting
+# for it to end, its size, and a window manager. Sourced by the smoke tests and the Wine check.
 
 # find_window PID SECONDS [xdotool search options]: prints the id of the first window named
 # Hexavarion, looking every 0.2 s for up to SECONDS; status 1 and nothing printed when none
@@ -45,5 +45,28 @@ wait_picture() {
     sleep 0.5
   done
   rm -f "$shot"
+  return 1
+}
+
+# start_openbox LOG: starts openbox (its output to LOG), sets manager_pid, and waits up to 5 s
+# until it has taken the screen.
+start_openbox() {
+  openbox --config-file /dev/null >"$1" 2>&1 &
+  manager_pid=$!
+  for _ in $(seq 1 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+  done
+}
+
+# window_size: the width and height of the drawable of window $window, as the X server has it.
+window_size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}'; }
+
+# wait_for_size W H: until window $window is W x H, up to 3 s; status 1 when it was not.
+wait_for_size() {
+  for _ in $(seq 1 30); do
+    [ "$(window_size)" = "$1 $2" ] && return 0
+    sleep 0.1
+  done
   return 1
 }

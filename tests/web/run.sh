@@ -2,7 +2,8 @@
 # The browser checks, called by scripts/test.sh: builds the page (scripts/web.sh build, which
 # builds SDL for the web once into its cache), installs Chromium and puppeteer-core (npm ci,
 # from the lock file) and plays the page in headless Chromium (page.test.mjs, node's test
-# runner). Skips, saying so, only where Chromium cannot be installed.
+# runner), then its kept settings and F12 (settings.test.mjs). Skips, saying so, only where
+# Chromium cannot be installed.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -18,3 +19,5 @@ bash "$root/scripts/web.sh" build
 cd "$here"
 npm ci --no-audit --no-fund --silent
 node --test page.test.mjs
+# The kept settings and F12, on a browser of their own (after the page's checks, not beside them).
+node --test settings.test.mjs

@@ -83,7 +83,8 @@ folder="$(find "$work/Spiele für alle" -mindepth 1 -maxdepth 1 -type d | head -
 exe="$folder/hexavarion.exe"
 missing=""
 for file in hexavarion.exe README.txt data/zerlin.pal data/zerlin.bsv data/board.pal data/board.bsv \
-            data/Zerlin.wav data/youwin.wav data/youlose.wav data/0.WAV data/4.WAV data/SOSTA1.WAV data/SOSTA2.WAV; do
+            data/Zerlin.wav data/youwin.wav data/youlose.wav data/0.WAV data/4.WAV data/SOSTA1.WAV data/SOSTA2.WAV \
+            data/colour-marks/board.bsv data/colour-marks/zerlin.pal; do
   [ -f "$folder/$file" ] || missing+=" $file"
 done
 [ ! -f "$root/LICENSE" ] || [ -f "$folder/LICENSE.txt" ] || missing+=" LICENSE.txt"
@@ -192,7 +193,7 @@ menu_band="960x162+0+486"
 
 # --- The reference: the native build's title frame -----------------------------------
 xdotool mousemove 0 0
-SDL_AUDIODRIVER=dummy "$native" >"$work/native-stdout.txt" 2>&1 &
+SDL_AUDIODRIVER=dummy "$native" --no-settings >"$work/native-stdout.txt" 2>&1 &
 native_pid=$!
 pids+=($native_pid)
 window="$(find_full_window "$native_pid")"
@@ -223,7 +224,7 @@ fi
 # Started from another folder: the data must be found beside the executable. The session is
 # recorded, to be replayed on Linux.
 xdotool mousemove 0 0
-wine "$exe" --record=wine-match.recording >"$work/wine-stdout.txt" 2>"$work/wine-stderr.txt" &
+wine "$exe" --no-settings --record=wine-match.recording >"$work/wine-stdout.txt" 2>"$work/wine-stderr.txt" &
 game_pid=$!
 pids+=($game_pid)
 window="$(find_full_window "$game_pid")"
@@ -297,7 +298,7 @@ fi
 
 # --- Recordings, both ways -----------------------------------------------------------
 if [ -s "$work/wine-match.recording" ]; then
-  SDL_AUDIODRIVER=dummy timeout 300 "$native" --replay="$work/wine-match.recording" >"$work/native-replay.txt" 2>&1
+  SDL_AUDIODRIVER=dummy timeout 300 "$native" --no-settings --replay="$work/wine-match.recording" >"$work/native-replay.txt" 2>&1
   status=$?
   if [ "$status" = "0" ]; then pass "the match recorded under Wine replays on Linux to the same end"
   else fail "the match recorded under Wine, replayed on Linux: status $status"; cat "$work/native-replay.txt"; fi
@@ -305,7 +306,7 @@ else
   fail "the match under Wine left no recording"
 fi
 if [ -n "$recording" ]; then
-  timeout 300 wine "$exe" --replay="$recording" >"$work/wine-replay.txt" 2>&1
+  timeout 300 wine "$exe" --no-settings --replay="$recording" >"$work/wine-replay.txt" 2>&1
   status=$?
   if [ "$status" = "0" ]; then pass "a recording made on Linux ($(basename "$recording")) replays under Wine to the same end"
   else fail "the Linux recording $(basename "$recording") replayed under Wine: status $status"; cat "$work/wine-replay.txt"; fi
@@ -322,7 +323,9 @@ for arguments in --version --help --no-such-option "--record=a --replay=b"; do
   else fail "hexavarion $arguments: under Wine '$wine_says', on Linux '$native_says'"; fi
 done
 
-# --- The close button and Alt+Enter ---------------------------------------------------
+# --- The close button, Alt+Enter, F12 and the kept settings ---------------------------
+# The one run that keeps its settings: in %APPDATA%\Hexavarion, and F12's screenshot in the
+# Pictures folder's Hexavarion, both inside the fresh prefix.
 wine "$exe" >"$work/wine-close-stdout.txt" 2>&1 &
 game_pid=$!
 pids+=($game_pid)
@@ -363,10 +366,27 @@ if [ -n "$window" ]; then
   else
     fail "Alt+Enter: $full, then $back (the screen is 1280x1024, the window 960x720); window $window, active $(xdotool getactivewindow 2>&1), windows: $(xdotool search --name Hexavarion 2>/dev/null | tr '\n' ' ')"
   fi
+  xdotool key F12
+  sleep 1
   python3 "$root/tests/smoke/close_window.py" "$window"
   wait_end "$game_pid" 100
   if [ "$ended" = "0" ]; then pass "the close button ends the program with status 0"
   else fail "the close button: status $ended 10 s after the request"; fi
+  users="$WINEPREFIX/drive_c/users"
+  settings="$(find -L "$users" -path '*/AppData/Roaming/Hexavarion/settings.conf' 2>/dev/null | head -n 1)"
+  if [ -n "$settings" ] && grep -qx 'fullscreen=no' "$settings" && grep -q '^window-place=' "$settings" &&
+     [ "$(ls "$(dirname "$settings")" | wc -l)" = 1 ]; then
+    pass "the settings kept in %APPDATA%\\Hexavarion\\settings.conf: $(grep -v '^#' "$settings" | tr '\n' ' ')"
+  else
+    fail "no settings file in %APPDATA%\\Hexavarion (found: '${settings}'), the run said: $(tr -d '\r' <"$work/wine-close-stdout.txt")"
+  fi
+  shot="$(find -L "$users" "$HOME" -path '*Pictures/Hexavarion/hexavarion-*.png' 2>/dev/null | head -n 1)"
+  if [ -n "$shot" ] && [ "$(identify -format '%wx%h' "$shot" 2>/dev/null)" = 1600x1200 ] &&
+     grep -q 'hexavarion: screenshot saved: C:\\users\\.*\\Hexavarion\\hexavarion-' "$work/wine-close-stdout.txt"; then
+    pass "F12: a 1600x1200 screenshot in the Pictures folder ($(basename "$shot"))"
+  else
+    fail "F12 under Wine: no screenshot in the Pictures folder (found: '${shot}'), the run said: $(tr -d '\r' <"$work/wine-close-stdout.txt")"
+  fi
 else
   fail "no window for the close-button run"
 fi
@@ -376,6 +396,8 @@ fi
 # non-zero status and names the file and the folders searched on standard error.
 cp -r "$folder" "$work/broken"
 rm "$work/broken/data/zerlin.pal"
+# It keeps its settings too, over the ones the run above left (marked, to tell them apart).
+[ -z "${settings:-}" ] || echo "# left by the run before" >>"$settings"
 wine "$work/broken/hexavarion.exe" >"$work/wine-missing-stdout.txt" 2>"$work/wine-missing-stderr.txt" &
 game_pid=$!
 pids+=($game_pid)
@@ -393,11 +415,17 @@ if [ "$ended" != "0" ] && [ "$ended" != "still running" ] &&
 else
   fail "a missing data file: status $ended, standard error: $(head -c 600 "$work/wine-missing-stderr.txt")"
 fi
+if [ -n "${settings:-}" ] && [ -f "$settings" ] && ! grep -q "left by the run before" "$settings" &&
+   [ "$(ls "$(dirname "$settings")" | wc -l)" = 1 ]; then
+  pass "the settings written anew over the old file (a new file renamed over it)"
+else
+  fail "the settings were not written anew: $(cat "${settings:-/dev/null}" 2>&1; ls "$(dirname "${settings:-.}")")"
+fi
 
 # --- Started as from the desktop -------------------------------------------------------
 # `start /unix` runs the program as Explorer does, with no standard handles. A BLASTER
 # without a DMA channel makes the game refuse to start with its card message, status 0.
-BLASTER="A220 I5" wine start /wait /unix "$exe" >/dev/null 2>&1 &
+BLASTER="A220 I5" wine start /wait /unix "$exe" --no-settings >/dev/null 2>&1 &
 start_pid=$!
 pids+=($start_pid)
 box=""

@@ -6,8 +6,12 @@
 #include <chrono>
 #include <iostream>
 
+#include "host/session/colour_marks.h"
+#include "host/session/data_folders.h"
 #include "host/session/options.h"
+#include "host/session/settings.h"
 #include "host/sdl/sdl_host.h"
+#include "match/board_geometry.h"
 #include "shell/startup.h"
 
 namespace {
@@ -36,23 +40,43 @@ extern "C" EMSCRIPTEN_KEEPALIVE double hexavarion_latest_sound_queued_ms() {
   return std::chrono::duration<double, std::milli>(queued).count();
 }
 
-int main() {
+int main(int argc, char** argv) {
   using namespace hexavarion;
-  // A page has no command line: the desktop's defaults (a page has no process environment
-  // either, so the machine's DOS environment is its own, its card's BLASTER included).
-  const Options options;
+  // The page keeps the settings (in its local storage: the colour marks) and hands them over
+  // as the command line; full screen and the size are the page's own. A page has no process
+  // environment, so the machine's DOS environment is its own, its card's BLASTER included.
+  const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  if (!parsed.error.empty()) {
+    std::cerr << "hexavarion: " << parsed.error << '\n';
+    TellPageTheEnd(2, parsed.error.c_str());
+    return 2;
+  }
+  const Options& options = parsed.options;
+  const StartingSettings start = Merge(options, Settings{});
   std::string error;
-  std::unique_ptr<SdlHost> host = SdlHost::Open(options, error);
+  std::unique_ptr<SdlHost> host = SdlHost::Open(options, start.window, error);
   if (!host) {
     std::cerr << "hexavarion: " << error << '\n';
     TellPageTheEnd(1, error.c_str());
     return 1;
   }
+  if (start.colour_marks) {
+    PinMarks pins{.boxes = {},
+                  .right_place = static_cast<uint8_t>(board::kRightPlacePin),
+                  .wrong_place = static_cast<uint8_t>(board::kWrongPlacePin),
+                  .hole = 0};
+    for (int turn = 1; turn <= board::kTurns; ++turn) {
+      for (int pin = 1; pin <= 4; ++pin) pins.boxes.push_back({board::Pin(turn, pin).x, board::Pin(turn, pin).y});
+    }
+    host->ShapePinsOf(std::move(pins));
+  }
   ProgramResult result;
   running_host = host.get();
   {
     // The data files are packed with the page and unpacked into /data before the start.
-    Machine machine(*host, MachineOptions{.mouse_installed = true, .file_folders = {"/data"}});
+    const std::vector<std::filesystem::path> data{"/data"};
+    Machine machine(*host, MachineOptions{.mouse_installed = true,
+                                          .file_folders = start.colour_marks ? WithColourMarks(data) : data});
     result = RunHexavarion(machine);
   }
   running_host = nullptr;

@@ -47,7 +47,7 @@ void OnEndingSignal(int signal) { ending_signal = signal; }
 
 }  // namespace
 
-std::unique_ptr<SdlHost> SdlHost::Open(const Options& options, std::string& error) {
+std::unique_ptr<SdlHost> SdlHost::Open(const Options& options, const WindowSettings& window, std::string& error) {
   // The window's class (and app id), which the desktop entry's StartupWMClass names, also
   // when the executable was renamed; a class the user set stays.
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", "hexavarion", 0);
@@ -67,7 +67,7 @@ std::unique_ptr<SdlHost> SdlHost::Open(const Options& options, std::string& erro
     error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one)";
     return nullptr;
   }
-  std::unique_ptr<SdlVideo> video = SdlVideo::Open(WindowSettings{.size = options.window_size, .fullscreen = options.fullscreen.value_or(false)}, error);
+  std::unique_ptr<SdlVideo> video = SdlVideo::Open(window, error);
   if (!video) {
     SDL_Quit();
     return nullptr;
@@ -80,11 +80,11 @@ std::unique_ptr<SdlHost> SdlHost::Open(const Options& options, std::string& erro
     if (!audio) std::cerr << "hexavarion: no sound: " << audio_error << '\n';
   }
   SDL_StartTextInput();
-  return std::unique_ptr<SdlHost>(new SdlHost(std::move(video), std::move(audio)));
+  return std::unique_ptr<SdlHost>(new SdlHost(std::move(video), std::move(audio), Screenshots::Open()));
 }
 
-SdlHost::SdlHost(std::unique_ptr<SdlVideo> video, std::unique_ptr<SdlAudio> audio)
-    : video_(std::move(video)), audio_(std::move(audio)) {}
+SdlHost::SdlHost(std::unique_ptr<SdlVideo> video, std::unique_ptr<SdlAudio> audio, std::unique_ptr<Screenshots> screenshots)
+    : video_(std::move(video)), audio_(std::move(audio)), screenshots_(std::move(screenshots)) {}
 
 SdlHost::~SdlHost() {
   Shutdown();
@@ -97,6 +97,7 @@ SdlHost::~SdlHost() {
 }
 
 void SdlHost::Shutdown() {
+  if (video_ && !WindowLost() && !window_left_) window_left_ = video_->Left();
   if (video_) video_->Hide();
   if (audio_) audio_->LeaveAtProgramEnd();
   audio_.reset();
@@ -222,6 +223,10 @@ void SdlHost::HandleEvent(Machine& machine, const SDL_Event& event) {
         if (event.key.repeat == 0) video_->ToggleFullscreen();
         return;
       }
+      if (IsScreenshotKey(event.key.keysym)) {
+        if (event.key.repeat == 0) screenshots_->Take(video_->PictureRgb());
+        return;
+      }
       for (const Key& key : keys_.Press(event.key.keysym)) machine.HostKeyTyped(key);
       return;
     case SDL_TEXTINPUT:
@@ -236,7 +241,15 @@ void SdlHost::Present(const Frame& frame) {
   if (WindowLost()) return;
   Activity();
   ++frames_presented_;
-  video_->Present(frame);
+  if (!pin_marks_ || !frame.graphics) {
+    video_->Present(frame);
+    return;
+  }
+  marked_pixels_.assign(frame.pixels.begin(), frame.pixels.end());
+  ShapePins(marked_pixels_, *pin_marks_);
+  Frame marked = frame;
+  marked.pixels = marked_pixels_;
+  video_->Present(marked);
 }
 
 void SdlHost::PlayAudio(const AudioChunk& chunk) {

@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "host/session/colour_marks.h"
 #include "host/session/options.h"
 #include "host/sdl/pacer.h"
 #include "host/sdl/sdl_audio.h"
+#include "host/sdl/screenshots.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/sdl_video.h"
 #include "machine/host.h"
@@ -20,11 +22,11 @@ class SdlHost : public Host {
   // How often events are read while the program runs flat out (never sleeps).
   static constexpr std::chrono::milliseconds kPollPeriod{5};
 
-  // Opens the window as the options say and, unless they ask for no audio and when there is
-  // one, the audio device; nothing (with the reason in `error`) when there is no display. From
-  // then on SIGTERM and SIGINT end the program as the close button does, and EndingSignal()
-  // tells which came.
-  static std::unique_ptr<SdlHost> Open(const Options& options, std::string& error);
+  // Opens the window as `window` says and, unless the options ask for no audio and when there
+  // is one, the audio device; nothing (with the reason in `error`) when there is no display.
+  // From then on SIGTERM and SIGINT end the program as the close button does, and
+  // EndingSignal() tells which came; F12 saves a screenshot.
+  static std::unique_ptr<SdlHost> Open(const Options& options, const WindowSettings& window, std::string& error);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -42,6 +44,11 @@ class SdlHost : public Host {
   int EndingSignal() const;
   // The program has ended: the window goes at once, the sound after it (cut where it was).
   void Shutdown();
+  // The window as it was when the program ended (Shutdown), for the next start; none before,
+  // or when the window was destroyed from outside.
+  std::optional<WindowSettings> WindowAsLeft() const { return window_left_; }
+  // From now on the pins of every frame shown take their kinds' shapes (colour marks).
+  void ShapePinsOf(PinMarks marks) { pin_marks_ = std::move(marks); }
 
   SdlVideo& Video() { return *video_; }
 
@@ -50,7 +57,7 @@ class SdlHost : public Host {
   uint64_t FramesPresented() const { return frames_presented_; }
 
  private:
-  SdlHost(std::unique_ptr<SdlVideo> video, std::unique_ptr<SdlAudio> audio);
+  SdlHost(std::unique_ptr<SdlVideo> video, std::unique_ptr<SdlAudio> audio, std::unique_ptr<Screenshots> screenshots);
   void PollEvents(Machine& machine);
   void HandleEvent(Machine& machine, const SDL_Event& event);
   void Activity() { pacer_.Activity(emulated_now_); }
@@ -61,6 +68,10 @@ class SdlHost : public Host {
 
   std::unique_ptr<SdlVideo> video_;
   std::unique_ptr<SdlAudio> audio_;  // none when there is no audio device
+  std::unique_ptr<Screenshots> screenshots_;
+  std::optional<PinMarks> pin_marks_;
+  std::vector<uint8_t> marked_pixels_;  // the frame with its pins shaped
+  std::optional<WindowSettings> window_left_;
   Pacer pacer_;
   EmuTime emulated_now_{0};  // the machine's clock at the latest sync
   Pacer::Clock::time_point last_poll_{};

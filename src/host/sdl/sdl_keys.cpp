@@ -11,7 +11,8 @@ struct ScanCode {
   uint8_t code;
 };
 
-// The PC keyboard's keys by position. F11 and F12 as the BIOS's extended read reports them.
+// The PC keyboard's keys by position. F11 and F12 as the BIOS's extended read reports them (F12 is
+// the host's screenshot key, and never reaches the game).
 constexpr std::array kScanCodes = {
     ScanCode{SDL_SCANCODE_ESCAPE, 0x01},     ScanCode{SDL_SCANCODE_1, 0x02},
     ScanCode{SDL_SCANCODE_2, 0x03},          ScanCode{SDL_SCANCODE_3, 0x04},
@@ -140,8 +141,10 @@ bool IsFullscreenToggle(const SDL_Keysym& key) {
   return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
 }
 
+bool IsScreenshotKey(const SDL_Keysym& key) { return key.sym == SDLK_F12; }
+
 std::optional<Key> KeyFromPress(const SDL_Keysym& key) {
-  if (IsFullscreenToggle(key)) return std::nullopt;
+  if (IsFullscreenToggle(key) || IsScreenshotKey(key)) return std::nullopt;
   const uint8_t scan = ScanCodeOf(key.scancode);
   switch (key.sym) {
     case SDLK_ESCAPE: return Key{27, 0x01};

@@ -34,6 +34,8 @@ std::optional<uint8_t> Cp437Of(char32_t code_point);
 std::vector<Key> KeysFromText(const char* utf8);
 // Alt+Enter, the fullscreen switch.
 bool IsFullscreenToggle(const SDL_Keysym& key);
+// F12 (with any modifier), the screenshot key.
+bool IsScreenshotKey(const SDL_Keysym& key);
 // The PC's scan code (set 1, as the BIOS reports it) of the key at an SDL key position; 0
 // for a key the PC keyboard does not have.
 uint8_t ScanCodeOf(SDL_Scancode scancode);

@@ -16,6 +16,25 @@ constexpr int kRows = 200;
 constexpr int kUnitsAcross = 640;
 constexpr int kUnitsDown = 200;
 
+// Video drivers whose windows have places SDL can tell (Wayland keeps them from clients).
+bool TellsWindowPlaces() {
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  return driver == "x11" || driver == "windows" || driver == "cocoa";
+}
+
+// A kept place, where its window's top edge still lies on a display; else the middle of the
+// first display. A display may have been unplugged since, or the desktop made smaller.
+std::pair<int, int> PlaceOnADisplay(const std::optional<WindowPlace>& place, int width) {
+  const std::pair<int, int> middle{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
+  if (!place || !TellsWindowPlaces()) return middle;
+  const SDL_Point top{place->x + width / 2, place->y + 8};
+  for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayUsableBounds(display, &bounds) == 0 && SDL_PointInRect(&top, &bounds)) return {place->x, place->y};
+  }
+  return middle;
+}
+
 // The DAC's 6-bit intensity widened to 8 bits, 63 becoming 255.
 
 }  // namespace
@@ -25,8 +44,8 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const WindowSettings& settings, std::st
   const int width = std::max(size.width, kMinimumWidth);
   const int height = std::max(size.height, kMinimumHeight);
   const uint32_t flags = uint32_t{SDL_WINDOW_RESIZABLE} | (settings.fullscreen ? uint32_t{SDL_WINDOW_FULLSCREEN_DESKTOP} : 0u);
-  SDL_Window* window =
-      SDL_CreateWindow("Hexavarion", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  const auto [x, y] = PlaceOnADisplay(settings.place, width);
+  SDL_Window* window = SDL_CreateWindow("Hexavarion", x, y, width, height, flags);
   if (!window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
@@ -40,10 +59,11 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const WindowSettings& settings, std::st
     SDL_DestroyWindow(window);
     return nullptr;
   }
-  return std::unique_ptr<SdlVideo>(new SdlVideo(window));
+  return std::unique_ptr<SdlVideo>(new SdlVideo(window, settings, {width, height}));
 }
 
-SdlVideo::SdlVideo(SDL_Window* window) : window_(window) {
+SdlVideo::SdlVideo(SDL_Window* window, const WindowSettings& settings, std::pair<int, int> size)
+    : window_(window), opened_(settings), opened_size_(size), before_full_screen_(settings) {
   SDL_ShowCursor(SDL_DISABLE);
   WatchWindow(window_);
   MeasureDrawable();
@@ -107,6 +127,7 @@ void SdlVideo::ToggleFullscreen() {
   // out) is left as usual, so that the second Alt+Enter restores the window.
   const bool slipped = Fullscreen() && full_screen_reached_ && !CoversDisplay();
   full_screen_reached_ = false;
+  if (!Fullscreen()) before_full_screen_ = AsAWindow();
   if (slipped) {
     SDL_SetWindowFullscreen(window_, 0);
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -117,6 +138,47 @@ void SdlVideo::ToggleFullscreen() {
   // resize) or never (none to carry it out): the picture follows the size as it is now, and
   // again at each resize.
   Redraw();
+}
+
+WindowSettings SdlVideo::AsAWindow() const {
+  WindowSettings window = opened_;
+  const std::pair<int, int> size = DrawableSize();
+  if (opened_.size || size != opened_size_) window.size = WindowSize{size.first, size.second};
+  window.place.reset();
+  if (TellsWindowPlaces()) {
+    WindowPlace place;
+    SDL_GetWindowPosition(window_, &place.x, &place.y);
+    // SDL tells where the window's inside is. A window made at a place on X11 has its frame
+    // put there by the window manager, the inside further in by the frame's edges: the place
+    // kept is the frame's, or each start would find the window lower down.
+    int top = 0;
+    int left = 0;
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11" &&
+        SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+      place.x -= left;
+      place.y -= top;
+    }
+    window.place = place;
+  }
+  return window;
+}
+
+WindowSettings SdlVideo::Left() const {
+  WindowSettings left = Fullscreen() ? before_full_screen_ : AsAWindow();
+  left.fullscreen = Fullscreen();
+  return left;
+}
+
+std::vector<uint8_t> SdlVideo::PictureRgb() const {
+  std::vector<uint8_t> rgb(pixels_.size() * 3, 0);
+  if (!graphics_) return rgb;
+  for (size_t i = 0; i < pixels_.size(); ++i) {
+    const Rgb6& c = palette_[pixels_[i]];
+    rgb[3 * i] = Widen6To8(c.red);
+    rgb[3 * i + 1] = Widen6To8(c.green);
+    rgb[3 * i + 2] = Widen6To8(c.blue);
+  }
+  return rgb;
 }
 
 void SdlVideo::Hide() {

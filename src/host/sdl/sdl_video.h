@@ -50,6 +50,14 @@ class SdlVideo {
   void Redraw();
   void ToggleFullscreen();
   bool Fullscreen() const;
+  // The window as it is now, for the next start: full screen or not, and the size and place
+  // it has as a window (when on the full screen, those it had before). The size is none while
+  // it is the default one it opened with, the place none where the window system does not
+  // tell it.
+  WindowSettings Left() const;
+  // The picture as last shown, pointer aside: 320 x 200, 8-bit red, green and blue row by row
+  // (black in the text modes).
+  std::vector<uint8_t> PictureRgb() const;
   // Takes the window off the screen at once (the program has ended; what remains is
   // closing the sound).
   void Hide();
@@ -70,7 +78,9 @@ class SdlVideo {
   SDL_Window* Window() const { return window_; }
 
  private:
-  explicit SdlVideo(SDL_Window* window);
+  SdlVideo(SDL_Window* window, const WindowSettings& settings, std::pair<int, int> size);
+  // The window's size and place while it is one (not on the full screen).
+  WindowSettings AsAWindow() const;
   static Viewport ViewportIn(int width, int height);
   Viewport CurrentViewport() const;
   // The window's size and its size in pixels (they differ on a scaled desktop), each at
@@ -97,6 +107,11 @@ class SdlVideo {
   SDL_Rect ScaleInto(SDL_Surface& surface, const Viewport& v, int first, int last);
 
   SDL_Window* window_ = nullptr;
+  // What the window opened with and the size it was made at, and its size and place as a
+  // window before the latest switch to the full screen.
+  WindowSettings opened_;
+  std::pair<int, int> opened_size_{kWindowWidth, kWindowHeight};
+  WindowSettings before_full_screen_;
   // The window has covered its display since the last switch to the full screen.
   bool full_screen_reached_ = false;
   int drawable_width_ = kWindowWidth;

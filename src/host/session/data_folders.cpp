@@ -37,6 +37,15 @@ std::vector<std::filesystem::path> DataFolders(const DataSearch& search) {
   return folders;
 }
 
+std::vector<std::filesystem::path> WithColourMarks(const std::vector<std::filesystem::path>& folders) {
+  std::vector<std::filesystem::path> marked;
+  for (const std::filesystem::path& folder : folders) {
+    marked.push_back(folder / kColourMarksFolder);
+    marked.push_back(folder);
+  }
+  return marked;
+}
+
 DataSearch ProcessDataSearch(const std::optional<std::filesystem::path>& data_dir) {
   DataSearch search;
   search.data_dir = data_dir;

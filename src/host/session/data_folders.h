@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hexavarion {
@@ -25,6 +26,15 @@ struct DataSearch {
 // absolute folder of $XDG_DATA_DIRS (/usr/local/share:/usr/share when unset or empty).
 // Folders that do not exist are kept: the list is also what a missing file's report names.
 std::vector<std::filesystem::path> DataFolders(const DataSearch& search);
+
+// The folder beside the data files that holds the pictures with colour marks (the pegs'
+// numerals, the legend's pin shapes), made by tools/ like the others.
+inline constexpr std::string_view kColourMarksFolder = "colour-marks";
+
+// The folders with colour marks on: each folder's colour-marks/ just before the folder, so
+// that a picture with marks is found wherever its plain one would be, and every other file
+// as before.
+std::vector<std::filesystem::path> WithColourMarks(const std::vector<std::filesystem::path>& folders);
 
 // The search for this process: its environment, its executable's folder (from SDL), the
 // folders compiled in.

@@ -28,6 +28,9 @@ constexpr std::array kOptions{
     OptionName{"fullscreen", Takes::Nothing, "", "start on the full screen (Alt+Enter switches)"},
     OptionName{"window", Takes::Nothing, "", "start in a window (the default)"},
     OptionName{"window-size", Takes::Value, "WxH", "the window's inner size in pixels (default 960x720)"},
+    OptionName{"colour-marks", Takes::Nothing, "", "mark each colour's pegs with its numeral, the pins with shapes"},
+    OptionName{"no-colour-marks", Takes::Nothing, "", "the colours without marks (the default)"},
+    OptionName{"no-settings", Takes::Nothing, "", "neither read nor write the kept settings"},
     OptionName{"no-audio", Takes::Nothing, "", "open no audio device; the game keeps its time"},
     OptionName{"data-dir", Takes::Value, "DIR", "look for the data files in DIR first"},
     OptionName{"record", Takes::Value, "FILE", "write the session's input to FILE"},
@@ -99,6 +102,12 @@ std::string Apply(const OptionName& option, const std::string& value, Options& o
     const std::optional<std::pair<int, int>> size = ParseSize(value);
     if (!size) return "bad value '" + value + "' for '--window-size': give WIDTHxHEIGHT, such as 1280x960";
     options.window_size = WindowSize{size->first, size->second};
+  } else if (name == "colour-marks") {
+    options.colour_marks = true;
+  } else if (name == "no-colour-marks") {
+    options.colour_marks = false;
+  } else if (name == "no-settings") {
+    options.settings = false;
   } else if (name == "no-audio") {
     options.audio = false;
   } else if (name == "data-dir") {
@@ -115,6 +124,12 @@ std::string Apply(const OptionName& option, const std::string& value, Options& o
 }
 
 }  // namespace
+
+std::optional<WindowSize> ParseWindowSize(std::string_view text) {
+  const std::optional<std::pair<int, int>> size = ParseSize(text);
+  if (!size) return std::nullopt;
+  return WindowSize{size->first, size->second};
+}
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
   ParsedOptions parsed;
@@ -176,7 +191,9 @@ std::string Usage() {
       "\n"
       "The data files are looked for in --data-dir, the current directory, $HEXAVARION_DATA,\n"
       "the data folder of the installed tree, and hexavarion/ under each of $XDG_DATA_DIRS.\n"
-      "BLASTER in the environment, when set, replaces the sound card's setting \"" "A220 I5 D1 T4" "\".\n";
+      "BLASTER in the environment, when set, replaces the sound card's setting \"" "A220 I5 D1 T4" "\".\n"
+      "Kept for the next run: full screen or a window, the window's size and place, the colour\n"
+      "marks (the man page says where). F12 saves the picture in the Pictures folder.\n";
   return usage;
 }
 

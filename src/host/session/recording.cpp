@@ -210,8 +210,10 @@ RecordedEvent RecordedEvent::Ended(EmuTime at, int status, uint64_t frame_hash, 
   return event;
 }
 
-std::string RecordingHeader(std::string_view program_version) {
-  return std::string(kMagic) + " " + std::to_string(kRecordingFormat) + "\nprogram " + std::string(program_version) + "\n";
+std::string RecordingHeader(std::string_view program_version, bool colour_marks) {
+  // Without colour marks the header is as it was before marks were stated.
+  return std::string(kMagic) + " " + std::to_string(kRecordingFormat) + "\nprogram " + std::string(program_version) +
+         "\n" + (colour_marks ? "colour-marks yes\n" : "");
 }
 
 std::string FormatEvent(const RecordedEvent& event) {
@@ -274,8 +276,16 @@ std::optional<Recording> ParseRecording(std::istream& in, std::string_view expec
     return fail(number, "the recording was made by version " + recording.program_version + "; this is version " +
                             std::string(expected_version));
   }
+  // Whether the session had colour marks: a recording without the line had none.
+  bool more = next();
+  if (more && line.starts_with("colour-marks ")) {
+    const std::string value = line.substr(13);
+    if (value != "yes" && value != "no") return fail(number, "colour-marks is 'yes' or 'no': '" + line + "'");
+    recording.colour_marks = value == "yes";
+    more = next();
+  }
   EmuTime last{0};
-  while (next()) {
+  for (; more; more = next()) {
     if (!recording.events.empty() && recording.events.back().kind == RecordedEvent::Kind::End) {
       return fail(number, "a line after the end");
     }

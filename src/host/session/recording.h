@@ -41,12 +41,14 @@ struct RecordedEvent {
 
 struct Recording {
   std::string program_version;
+  bool colour_marks = false;  // the session ran with colour marks, so its frames have them
   std::vector<RecordedEvent> events;  // the last is the End
 };
 
-// The text of one event's line, without its newline; and the header of a recording.
+// The text of one event's line, without its newline; and the header of a recording (with a
+// line "colour-marks yes" when the session has them).
 std::string FormatEvent(const RecordedEvent& event);
-std::string RecordingHeader(std::string_view program_version);
+std::string RecordingHeader(std::string_view program_version, bool colour_marks);
 
 // Parses a whole recording. Gives nothing, with `error` as "LINE: what is wrong", when a
 // line does not parse, the header names another format or program version than

@@ -1,0 +1,67 @@
+#include "host/session/screenshot.h"
+
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "host/session/path_text.h"
+#include "png/png_bytes.h"
+
+namespace hexavarion {
+namespace {
+
+constexpr int kColumns = 320;
+constexpr int kRows = 200;
+constexpr int kAcross = kScreenshotWidth / kColumns;  // 5
+constexpr int kDown = kScreenshotHeight / kRows;      // 6
+
+}  // namespace
+
+std::vector<uint8_t> ScreenshotPng(std::span<const uint8_t> picture_rgb) {
+  std::vector<uint8_t> rgb(static_cast<size_t>(kScreenshotWidth) * kScreenshotHeight * 3);
+  if (picture_rgb.size() < static_cast<size_t>(kColumns) * kRows * 3) return {};
+  for (int y = 0; y < kScreenshotHeight; ++y) {
+    const uint8_t* from = &picture_rgb[static_cast<size_t>(y / kDown) * kColumns * 3];
+    uint8_t* to = &rgb[static_cast<size_t>(y) * kScreenshotWidth * 3];
+    for (int x = 0; x < kScreenshotWidth; ++x) {
+      const uint8_t* pixel = from + static_cast<size_t>(x / kAcross) * 3;
+      *to++ = pixel[0];
+      *to++ = pixel[1];
+      *to++ = pixel[2];
+    }
+  }
+  return PngBytes(kScreenshotWidth, kScreenshotHeight, PngColours::Rgb, rgb, PngDeflate::Runs);
+}
+
+std::string ScreenshotName(const std::tm& local, int count) {
+  char name[64];
+  std::snprintf(name, sizeof name, "hexavarion-%04d-%02d-%02d-%02d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  std::string text = name;
+  if (count > 1) text.append("-").append(std::to_string(count));
+  return text + ".png";
+}
+
+std::string SaveScreenshot(const std::filesystem::path& folder, const std::vector<uint8_t>& png, const std::tm& local) {
+  const std::string failed = "the screenshot could not be saved in " + PathText(folder) + ": ";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return failed + error.message();
+  std::filesystem::path file;
+  for (int count = 1;; ++count) {
+    file = folder / ScreenshotName(local, count);
+    if (!std::filesystem::exists(file, error) && !error) break;
+    if (error) return failed + error.message();
+  }
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) return failed + "the file cannot be made";
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  out.close();
+  if (!out) {
+    std::filesystem::remove(file, error);
+    return failed + "the disk is full or failed";
+  }
+  return "screenshot saved: " + PathText(file);
+}
+
+}  // namespace hexavarion

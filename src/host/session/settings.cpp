@@ -1,0 +1,165 @@
+#include "host/session/settings.h"
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <system_error>
+
+#include "host/session/path_text.h"
+
+namespace hexavarion {
+namespace {
+
+constexpr std::string_view kFullscreen = "fullscreen";
+constexpr std::string_view kWindowSize = "window-size";
+constexpr std::string_view kWindowPlace = "window-place";
+constexpr std::string_view kColourMarks = "colour-marks";
+
+// A window's place is on some display of a desktop, however many there are side by side.
+constexpr int kFarthestPlace = 1 << 20;
+
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+std::optional<bool> ParseYesNo(std::string_view text) {
+  if (text == "yes") return true;
+  if (text == "no") return false;
+  return std::nullopt;
+}
+
+std::optional<int> ParseCoordinate(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  if (value < -kFarthestPlace || value > kFarthestPlace) return std::nullopt;
+  return value;
+}
+
+// "X,Y".
+std::optional<WindowPlace> ParsePlace(std::string_view text) {
+  const size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const std::optional<int> x = ParseCoordinate(text.substr(0, comma));
+  const std::optional<int> y = ParseCoordinate(text.substr(comma + 1));
+  if (!x || !y) return std::nullopt;
+  return WindowPlace{*x, *y};
+}
+
+std::string YesNo(bool value) { return value ? "yes" : "no"; }
+
+}  // namespace
+
+std::string SettingsText(const Settings& settings) {
+  std::string text = "# Hexavarion's settings, written as the game ends and read as it starts.\n";
+  if (settings.fullscreen) text += std::string(kFullscreen) + "=" + YesNo(*settings.fullscreen) + "\n";
+  if (settings.window_size) {
+    text += std::string(kWindowSize) + "=" + std::to_string(settings.window_size->width) + "x" +
+            std::to_string(settings.window_size->height) + "\n";
+  }
+  if (settings.window_place) {
+    text += std::string(kWindowPlace) + "=" + std::to_string(settings.window_place->x) + "," +
+            std::to_string(settings.window_place->y) + "\n";
+  }
+  if (settings.colour_marks) text += std::string(kColourMarks) + "=" + YesNo(*settings.colour_marks) + "\n";
+  return text;
+}
+
+std::optional<Settings> ParseSettings(std::string_view text, std::string& error) {
+  Settings settings;
+  int number = 0;
+  while (!text.empty()) {
+    ++number;
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    line = Trimmed(line);
+    if (line.empty() || line.front() == '#') continue;
+    auto fail = [&](const std::string& what) -> std::optional<Settings> {
+      error = "line " + std::to_string(number) + ": " + what;
+      return std::nullopt;
+    };
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return fail(std::string(1, '\'').append(line) + "' is not name=value");
+    const std::string_view name = Trimmed(line.substr(0, equals));
+    const std::string_view value = Trimmed(line.substr(equals + 1));
+    const auto bad_value = [&]() { return fail("bad value '" + std::string(value) + "' for " + std::string(name)); };
+    if (name == kFullscreen || name == kColourMarks) {
+      const std::optional<bool> yes = ParseYesNo(value);
+      if (!yes) return bad_value();
+      (name == kFullscreen ? settings.fullscreen : settings.colour_marks) = yes;
+    } else if (name == kWindowSize) {
+      settings.window_size = ParseWindowSize(value);
+      if (!settings.window_size) return bad_value();
+    } else if (name == kWindowPlace) {
+      settings.window_place = ParsePlace(value);
+      if (!settings.window_place) return bad_value();
+    }
+  }
+  return settings;
+}
+
+ReadSettings ReadSettingsFile(const std::filesystem::path& file) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (status.type() == std::filesystem::file_type::not_found) return {};
+  const std::string left_aside = "; the game starts without the kept settings";
+  if (error || status.type() != std::filesystem::file_type::regular) {
+    return {{}, "the settings file " + PathText(file) + " cannot be read" + left_aside};
+  }
+  std::ifstream in(file, std::ios::binary);
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  if (!in && !in.eof()) return {{}, "the settings file " + PathText(file) + " cannot be read" + left_aside};
+  std::string what;
+  const std::optional<Settings> settings = ParseSettings(text, what);
+  if (!settings) return {{}, "the settings file " + PathText(file) + " is not understood (" + what + ")" + left_aside};
+  return {*settings, {}};
+}
+
+std::optional<std::string> WriteSettingsFile(const std::filesystem::path& file, const Settings& settings) {
+  const auto failed = [&](const std::string& why) -> std::optional<std::string> {
+    return "the settings cannot be written to " + PathText(file) + ": " + why;
+  };
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path(), error);
+  if (error) return failed(error.message());
+  // A name of its own for the new file, so that two runs ending together never write into
+  // the same one.
+  std::random_device random;
+  std::filesystem::path fresh = file;
+  fresh += ".";
+  fresh += std::to_string(random()) + ".new";
+  {
+    std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
+    if (!out) return failed("a new file cannot be made beside it");
+    out << SettingsText(settings);
+    out.close();
+    if (!out) {
+      std::filesystem::remove(fresh, error);
+      return failed("the disk is full or failed");
+    }
+  }
+  std::filesystem::rename(fresh, file, error);
+  if (error) {
+    const std::string why = error.message();
+    std::filesystem::remove(fresh, error);
+    return failed(why);
+  }
+  return std::nullopt;
+}
+
+StartingSettings Merge(const Options& options, const Settings& kept) {
+  StartingSettings start;
+  start.window.fullscreen = options.fullscreen.value_or(kept.fullscreen.value_or(false));
+  start.window.size = options.window_size ? options.window_size : kept.window_size;
+  start.window.place = kept.window_place;
+  start.colour_marks = options.colour_marks.value_or(kept.colour_marks.value_or(false));
+  return start;
+}
+
+}  // namespace hexavarion
