@@ -204,9 +204,11 @@ for (const area of [screenArea, document.getElementById('keys')]) {
 document.addEventListener('gesturestart', (event) => event.preventDefault());
 
 // Offline: the service worker keeps every file of this build (service-worker.js), where the
-// browser allows one (https, and http on 127.0.0.1 or localhost). A new build's worker waits
-// until nothing is being played, then takes over, and the page loads anew from it: a page is
-// always one build's, whole.
+// browser allows one (https, and http on 127.0.0.1 or localhost). It is registered once the
+// page has all it needs (the program is ready), so that on a first visit it fetches what the
+// page already has from the browser's cache, never the module a second time beside the page.
+// A new build's worker waits until nothing is being played, then takes over, and the page
+// loads anew from it: a page is always one build's, whole.
 let updateWaiting = null;
 function takeUpdate() {
   if (!updateWaiting || page.state === 'running') return false;
@@ -217,7 +219,8 @@ function takeUpdate() {
 function playAgain() {
   if (!takeUpdate()) location.reload();
 }
-if ('serviceWorker' in navigator && window.isSecureContext) {
+function keepForOffline() {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
   navigator.serviceWorker.register('service-worker.js').then((registration) => {
     const noteWaiting = () => {
       // The first worker of a page takes no turn: there is nothing to replace.
@@ -225,13 +228,13 @@ if ('serviceWorker' in navigator && window.isSecureContext) {
       updateWaiting = registration.waiting;
       takeUpdate();
     };
-    noteWaiting();
-    registration.addEventListener('updatefound', () => {
-      const installing = registration.installing;
-      installing?.addEventListener('statechange', () => {
-        if (installing.state === 'installed') noteWaiting();
-      });
+    // The browser looks for a new build at each visit, maybe before the page asks.
+    const watch = (worker) => worker?.addEventListener('statechange', () => {
+      if (worker.state === 'installed') noteWaiting();
     });
+    noteWaiting();
+    watch(registration.installing);
+    registration.addEventListener('updatefound', () => watch(registration.installing));
   }, (error) => console.warn(`no offline play: ${error.message}`));
 }
 
@@ -255,6 +258,7 @@ window.Module = {
   onRuntimeInitialized: () => {
     page.state = 'ready';
     page.readyAt = performance.now();
+    keepForOffline();
     if (clicked) start();
   },
   onGameEnd: showEnd,
