@@ -171,6 +171,15 @@ for (const phone of [{ name: 'portrait', width: 390, height: 844 }, { name: 'lan
       assert.equal(await page.evaluate(() => window.hexavarion.awake), true, 'the screen is kept awake');
     });
 
+    test('the full-screen button puts the whole page, keys and all, on the full screen, and takes it back', async () => {
+      await page.tap('#fullscreen');
+      await page.waitForFunction(() => document.fullscreenElement === document.documentElement, { timeout: 5000 });
+      assertFits(await layout(page), phone);
+      await page.tap('#fullscreen');
+      await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+      await assertShows(await web.waitForFrame(page, web.nativeFrame('title'), 3000), 'title');
+    });
+
     test('PLAYERS, then a two-player match to a win; the page\'s Enter key brings back the title', async () => {
       await tapAt(menu.PLAYERS);
       await tapAt(menu.START);
