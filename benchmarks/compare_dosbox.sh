@@ -54,6 +54,7 @@ cleanup() {
 trap cleanup EXIT
 
 source "$here/measure.sh"
+source "$here/dos/poll.sh"
 sleep_until() { local left; left="$(awk -v t="$1" -v n="$(now)" 'BEGIN { d = t - n; print (d > 0 ? d : 0) }')"; sleep "$left"; }
 
 peak_mb() { awk '/^VmHWM:/ { printf "%.1f MB", $2 / 1024 }' "/proc/$1/status"; }
@@ -109,39 +110,16 @@ measure_game() {
 }
 
 write_dosbox_config() {
-  cat >"$work/dosbox.conf" <<EOF
-[sdl]
-fullscreen=false
-output=surface
-autolock=false
-[render]
-frameskip=0
-scaler=normal2x
-[cpu]
-core=normal
-cycles=fixed $cycles
-[mixer]
-nosound=true
-[sblaster]
-sbtype=none
-[gus]
-gus=false
-[speaker]
-pcspeaker=false
-tandy=off
-disney=false
-[autoexec]
-mount c "$work/dos"
-c:
-POLL.COM
-exit
-EOF
+  {
+    printf '[sdl]\nfullscreen=false\noutput=surface\nautolock=false\n[render]\nscaler=normal2x\n'
+    poll_dosbox_config "$cycles" "mount c \"$work/dos\"" 'c:' 'POLL.COM' 'exit'
+  } >"$work/dosbox.conf"
 }
 
 measure_dosbox() {
   local started window picture
   mkdir -p "$work/dos"
-  nasm -f bin -o "$work/dos/POLL.COM" "$here/dos/poll.asm"
+  make_poll_com "$work/dos/POLL.COM"
   write_dosbox_config
   started="$(now)"
   dosbox -conf "$work/dosbox.conf" >"$work/dosbox.out" 2>&1 &

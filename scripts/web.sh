@@ -43,7 +43,7 @@ build_web() {
   sdl="$(ensure_sdl)"
   local native="$root/build/release"
   (cd "$root" && cmake --preset release >/dev/null &&
-     cmake --build --preset release --target hexavarion_web_title hexavarion_icons -j "${HEXAVARION_JOBS:-6}")
+     cmake --build --preset release --target hexavarion_web_pictures hexavarion_icons -j "${HEXAVARION_JOBS:-6}")
   emcmake cmake -S "$root" -B "$web_build" -DCMAKE_BUILD_TYPE=Release -DSDL2_DIR="$sdl/lib/cmake/SDL2" \
     -DHEXAVARION_WEB_NATIVE="$native" -DHEXAVARION_WEB_OUT="$web_out" >/dev/null
   cmake --build "$web_build" -j "${HEXAVARION_JOBS:-6}"

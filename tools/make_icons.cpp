@@ -3,6 +3,9 @@
 // and the board, at each size a desktop asks for. Writes
 //   <out>/hicolor/<n>x<n>/apps/<name>.png   for n in 16, 32, 48, 64, 128, 256
 //   <out>/window_icon_pixels.cpp             the 64-pixel icon for the window, as RGBA bytes
+//   <out>/web/icon-<n>.png                   for n in 192 and 512, the web page's (its manifest)
+//   <out>/web/icon-maskable-512.png          the same tile filling the square, its pegs within
+//                                            the middle circle a phone's mask always leaves
 // Usage: make_icons OUT_FOLDER ICON_NAME
 #include <algorithm>
 #include <array>
@@ -32,15 +35,29 @@ constexpr std::array<int, 4> kCode{1, 3, 4, 6};
 
 double Channel(int six_bit) { return six_bit / 63.0; }
 
+// The tile's colour: the board's dark blue-grey.
+constexpr Rgba kTile{0.10, 0.11, 0.16, 1};
+
+// How an icon fills its square: a rounded tile with a margin of transparency (the desktop's
+// and the page's), or the tile's colour to the edges with the picture shrunk into the middle
+// circle of 80 % of the width, which is all a phone's mask (a circle, a rounded square, a
+// drop) is sure to show.
+enum class Fill { Tile, Bleed };
+constexpr double kMaskSafeWidth = 0.8;
+
 // The colour at (x, y) of an icon 1 unit wide, before anti-aliasing.
-Rgba Sample(const Palette& palette, double x, double y) {
-  // The tile: a square with rounded corners, the board's dark blue-grey.
+Rgba Sample(const Palette& palette, double x, double y, Fill fill) {
+  if (fill == Fill::Bleed) {
+    x = 0.5 + (x - 0.5) / kMaskSafeWidth;
+    y = 0.5 + (y - 0.5) / kMaskSafeWidth;
+  }
+  // The tile: a square with rounded corners.
   const double margin = 0.03;
   const double corner = 0.16;
   const double cx = std::clamp(x, margin + corner, 1 - margin - corner);
   const double cy = std::clamp(y, margin + corner, 1 - margin - corner);
-  if (std::hypot(x - cx, y - cy) > corner) return {};
-  Rgba out{0.10, 0.11, 0.16, 1};
+  if (std::hypot(x - cx, y - cy) > corner) return fill == Fill::Bleed ? kTile : Rgba{};
+  Rgba out = kTile;
   for (int i = 0; i < 4; ++i) {
     const double px = i % 2 == 0 ? 0.29 : 0.71;
     const double py = i / 2 == 0 ? 0.29 : 0.71;
@@ -56,7 +73,7 @@ Rgba Sample(const Palette& palette, double x, double y) {
 }
 
 // The icon at n by n pixels, 8 by 8 samples a pixel, as straight (not premultiplied) RGBA.
-std::vector<uint8_t> Draw(const Palette& palette, int n) {
+std::vector<uint8_t> Draw(const Palette& palette, int n, Fill fill = Fill::Tile) {
   constexpr int kSamples = 8;
   std::vector<uint8_t> rgba(static_cast<size_t>(n) * n * 4);
   for (int y = 0; y < n; ++y) {
@@ -64,7 +81,7 @@ std::vector<uint8_t> Draw(const Palette& palette, int n) {
       Rgba sum;
       for (int sy = 0; sy < kSamples; ++sy) {
         for (int sx = 0; sx < kSamples; ++sx) {
-          const Rgba s = Sample(palette, (x + (sx + 0.5) / kSamples) / n, (y + (sy + 0.5) / kSamples) / n);
+          const Rgba s = Sample(palette, (x + (sx + 0.5) / kSamples) / n, (y + (sy + 0.5) / kSamples) / n, fill);
           sum.r += s.r * s.a;
           sum.g += s.g * s.a;
           sum.b += s.b * s.a;
@@ -89,6 +106,19 @@ bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   return static_cast<bool>(out);
 }
 
+// The icon at n by n pixels as a PNG file (made in `folder` if need be); false, having said
+// why, when it cannot be written. Stored deflate blocks: the largest desktop icon is 256 KiB
+// that way, small beside the data files (the page's are deflated by its build).
+bool WriteIcon(const Palette& palette, int n, Fill fill, const std::filesystem::path& folder, const std::string& file) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  const std::vector<uint8_t> png =
+      hexavarion::PngBytes(static_cast<uint32_t>(n), static_cast<uint32_t>(n), hexavarion::PngColours::Rgba, Draw(palette, n, fill));
+  if (WriteFile(folder / file, std::string(png.begin(), png.end()))) return true;
+  std::fprintf(stderr, "make_icons: cannot write %s\n", (folder / file).c_str());
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,17 +132,12 @@ int main(int argc, char** argv) {
   hexavarion::tools::SetPegRamps(palette);
   for (const int n : {16, 32, 48, 64, 128, 256}) {
     const std::string size = std::to_string(n) + "x" + std::to_string(n);
-    const std::filesystem::path folder = out / "hicolor" / size / "apps";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    // Stored deflate blocks: the largest icon is 256 KiB that way, small beside the data files.
-    const std::vector<uint8_t> png =
-        hexavarion::PngBytes(static_cast<uint32_t>(n), static_cast<uint32_t>(n), hexavarion::PngColours::Rgba, Draw(palette, n));
-    if (!WriteFile(folder / (name + ".png"), std::string(png.begin(), png.end()))) {
-      std::fprintf(stderr, "make_icons: cannot write %s\n", (folder / (name + ".png")).c_str());
-      return 1;
-    }
+    if (!WriteIcon(palette, n, Fill::Tile, out / "hicolor" / size / "apps", name + ".png")) return 1;
   }
+  for (const int n : {192, 512}) {
+    if (!WriteIcon(palette, n, Fill::Tile, out / "web", "icon-" + std::to_string(n) + ".png")) return 1;
+  }
+  if (!WriteIcon(palette, 512, Fill::Bleed, out / "web", "icon-maskable-512.png")) return 1;
   const std::vector<uint8_t> window = Draw(palette, 64);
   std::string source =
       "// Made by make_icons: the window's icon, 64 by 64 RGBA.\n"

@@ -1,6 +1,7 @@
-// The page around the game: the dimmed title until the first click, which starts the program
-// (and with it the page's sound), the full-screen button and Alt+Enter, the colour marks and
-// the settings kept in the browser, F12's screenshot, and the end.
+// The page around the game: the dimmed title until the first click or tap, which starts the
+// program (and with it the page's sound), the full-screen button and Alt+Enter, the keys of a
+// touch screen, the screen kept awake, the colour marks and the settings kept in the browser,
+// F12's screenshot, the service worker that keeps the site for offline play, and the end.
 // Everything but `Module` (the program's settings) and `hexavarion` stays in here, away from
 // the names the program's script declares.
 (() => {
@@ -11,11 +12,15 @@ const canvas = document.getElementById('canvas');
 const cover = document.getElementById('cover');
 const title = document.getElementById('title');
 const prompt = document.getElementById('prompt');
+const fullscreenButton = document.getElementById('fullscreen');
 
 // What a check or a curious user can read of the page: 'loading', 'ready', 'running' or
-// 'ended', when it became ready and was started (performance.now()), and at the end the exit
-// status and the game's last words.
-const page = { state: 'loading', readyAt: null, startedAt: null, status: null, output: '' };
+// 'ended', when it became ready and was started (performance.now()), at the end the exit
+// status and the game's last words, whether the screen is kept awake, and whether the page
+// is laid out for touch.
+const page = {
+  state: 'loading', readyAt: null, startedAt: null, status: null, output: '', awake: false, touch: false,
+};
 window.hexavarion = page;
 
 // The largest 4:3 box in the middle of the area, as the game draws its picture.
@@ -33,17 +38,84 @@ function fitTitle() {
     width: `${w}px`, height: `${h}px`,
   });
 }
-window.addEventListener('resize', fitTitle);
-fitTitle();
+// The canvas and the title follow the area's size, whatever changed it (the window, the full
+// screen, a phone turned, the keys shown): SDL takes the canvas's new size from a resize of
+// the window, and the game redraws itself into it.
+new ResizeObserver(() => {
+  fitTitle();
+  window.dispatchEvent(new Event('resize'));
+}).observe(screenArea);
+
+const play = () => (page.touch ? 'tap' : 'click');
+// The end of a game: its last words, if any, over the title, and a click plays again.
+function showPrompt(words = '') {
+  if (page.state === 'ended') prompt.textContent = (words ? `${words}\n\n` : '') + `${play()} to play again`;
+  else if (page.state !== 'running' && !prompt.dataset.loading) prompt.textContent = `${play()} to play`;
+}
+
+// A touch screen: from the start where the main pointer is a finger (a phone, a tablet), from
+// the first touch where there is a mouse too. The page's keys are shown from then on.
+function useTouch() {
+  if (page.touch) return;
+  page.touch = true;
+  document.body.classList.add('touch');
+  showPrompt(page.output.trim());
+}
+// The first touch beside a mouse changes the layout once its click, if any, has gone where the
+// finger was (to what was there before).
+let firstTouch = false;
+function touched() {
+  if (page.touch || firstTouch) return;
+  firstTouch = true;
+  let timer = 0;
+  const change = () => {
+    window.removeEventListener('click', change, true);
+    clearTimeout(timer);
+    setTimeout(useTouch, 0);
+  };
+  window.addEventListener('click', change, true);
+  timer = setTimeout(change, 600);
+}
+if (matchMedia('(pointer: coarse)').matches) useTouch();
+window.addEventListener('touchstart', touched, { capture: true, passive: true });
+
+// The page's sound is SDL's audio context, made when the program starts. Safari on iOS lets a
+// context run only when it is resumed inside the handler of a touch (or a click), and stops
+// it again when a call or another app takes the sound: every touch resumes it, unless the
+// host has let it rest (src/host/browser/audio_rest.cpp), where its next sound resumes it.
+function resumeAudio() {
+  const context = Module.SDL2 && Module.SDL2.audioContext;
+  if (context && context.state !== 'running' && !context.hexavarionRest) context.resume().catch(() => {});
+}
+window.addEventListener('touchend', resumeAudio, { capture: true, passive: true });
+
+// The screen stays on while the game runs: a player thinking over a guess touches nothing.
+// The browser lets the lock go when the page is hidden; it is taken again when it comes back.
+let wakeLock = null;
+async function keepAwake() {
+  if (page.state !== 'running' || document.visibilityState !== 'visible' || wakeLock || !navigator.wakeLock) return;
+  try {
+    wakeLock = await navigator.wakeLock.request('screen');
+  } catch {
+    return;  // refused (a battery saver, the browser's rules): the screen sleeps as it would
+  }
+  page.awake = true;
+  wakeLock.addEventListener('release', () => {
+    wakeLock = null;
+    page.awake = false;
+  });
+}
+document.addEventListener('visibilitychange', keepAwake);
 
 let clicked = false;
 function start() {
   if (page.state === 'ended') {
-    location.reload();
+    playAgain();
     return;
   }
   clicked = true;
   if (page.state !== 'ready') {
+    prompt.dataset.loading = 'yes';
     prompt.textContent = 'loading…';
     return;
   }
@@ -52,20 +124,38 @@ function start() {
   cover.classList.add('hidden');
   canvas.focus();
   // The click may ask for the full screen, as the player left the page last time.
-  if (kept.read('fullscreen') && !document.fullscreenElement) toggleFullscreen();
-  // From the program's start-up: the title music is heard from its first note.
+  if (kept.read('fullscreen') && !fullscreenElement()) toggleFullscreen();
+  // From the program's start-up: the title music is heard from its first note. The program
+  // makes the audio context before it first gives the page its turn, so still in this handler.
   Module.callMain(kept.read('colour-marks') ? ['--colour-marks'] : []);
+  resumeAudio();
+  keepAwake();
 }
 cover.addEventListener('click', start);
+// A tap starts at once, and the mouse's click that would follow it (on the picture, the cover
+// gone) never comes.
+cover.addEventListener('touchend', (event) => {
+  event.preventDefault();
+  start();
+});
 
+// The full screen: on a desktop the game area, on a touch screen the whole page, so the keys
+// and the way back stay. Where the browser has none (Safari on an iPhone), no button: there
+// the page put on the home screen opens without the browser's bars.
+const fullscreenElement = () => document.fullscreenElement || document.webkitFullscreenElement || null;
 function toggleFullscreen() {
-  if (document.fullscreenElement) {
-    document.exitFullscreen();
-  } else if (screenArea.requestFullscreen) {
-    screenArea.requestFullscreen().catch(() => {});
+  if (fullscreenElement()) {
+    (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+    return;
   }
+  const target = page.touch ? document.documentElement : screenArea;
+  const enter = target.requestFullscreen || target.webkitRequestFullscreen;
+  if (!enter) return;
+  const asked = enter.call(target);
+  if (asked) asked.catch(() => {});
 }
-document.getElementById('fullscreen').addEventListener('click', (event) => {
+if (!document.fullscreenEnabled && !document.webkitFullscreenEnabled) fullscreenButton.hidden = true;
+fullscreenButton.addEventListener('click', (event) => {
   event.currentTarget.blur();
   toggleFullscreen();
 });
@@ -76,9 +166,6 @@ window.addEventListener('keydown', (event) => {
   event.stopImmediatePropagation();
   if (!event.repeat) toggleFullscreen();
 }, true);
-// The canvas follows the area's new size (the game redraws itself into it).
-document.addEventListener('fullscreenchange', () => window.dispatchEvent(new Event('resize')));
-
 // The settings a page keeps, in the browser's local storage: the colour marks (handed to the
 // program as its command line when it starts) and the full screen (asked for again at the
 // click that starts the game: a page may only enter it at a click). A browser that keeps
@@ -99,7 +186,9 @@ const kept = (() => {
     write: (name, on) => storage((s) => s.setItem(`hexavarion.${name}`, on ? 'yes' : 'no')),
   };
 })();
-document.addEventListener('fullscreenchange', () => kept.write('fullscreen', document.fullscreenElement !== null));
+for (const change of ['fullscreenchange', 'webkitfullscreenchange']) {
+  document.addEventListener(change, () => kept.write('fullscreen', fullscreenElement() !== null));
+}
 const marksButton = document.getElementById('colour-marks');
 function showMarks() {
   const on = kept.read('colour-marks');
@@ -155,10 +244,74 @@ document.getElementById('help-close').addEventListener('click', (event) => {
   help.classList.remove('open');
 });
 
-// The end of a game: its last words, if any, over the title, and a click plays again.
+// The keys of a touch screen hand the game what the keyboard's own keys do: the browser's key
+// events, sent where SDL listens for them (the press, the character it types unless the press
+// was taken, the release), so the host reads them as any key and the game, recordings and
+// replays see an ordinary key. The keyboard's users have the real keys: these are left out of
+// the tab order.
+const keyEvents = {
+  Escape: { key: 'Escape', code: 'Escape', keyCode: 27, charCode: 0 },
+  Space: { key: ' ', code: 'Space', keyCode: 32, charCode: 32 },
+  Enter: { key: 'Enter', code: 'Enter', keyCode: 13, charCode: 13 },
+};
+function pressKey({ key, code, keyCode, charCode }) {
+  const send = (type, number) => canvas.dispatchEvent(new KeyboardEvent(type, {
+    key, code, keyCode: number, charCode: type === 'keypress' ? number : 0, which: number, bubbles: true, cancelable: true,
+  }));
+  if (send('keydown', keyCode) && charCode) send('keypress', charCode);
+  send('keyup', keyCode);
+}
+for (const button of document.querySelectorAll('#keys button')) {
+  button.addEventListener('click', () => {
+    if (page.state === 'running') pressKey(keyEvents[button.dataset.key]);
+  });
+}
+
+// During play no gesture of the browser's own: the long press's menu, Safari's pinch.
+for (const area of [screenArea, document.getElementById('keys')]) {
+  area.addEventListener('contextmenu', (event) => event.preventDefault());
+}
+document.addEventListener('gesturestart', (event) => event.preventDefault());
+
+// Offline: the service worker keeps every file of this build (service-worker.js), where the
+// browser allows one (https, and http on 127.0.0.1 or localhost). It is registered once the
+// page has all it needs (the program is ready), so that on a first visit it fetches what the
+// page already has from the browser's cache, never the module a second time beside the page.
+// A new build's worker waits until nothing is being played, then takes over, and the page
+// loads anew from it: a page is always one build's, whole.
+let updateWaiting = null;
+function takeUpdate() {
+  if (!updateWaiting || page.state === 'running') return false;
+  navigator.serviceWorker.addEventListener('controllerchange', () => location.reload(), { once: true });
+  updateWaiting.postMessage('take over');
+  return true;
+}
+function playAgain() {
+  if (!takeUpdate()) location.reload();
+}
+function keepForOffline() {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+  navigator.serviceWorker.register('service-worker.js').then((registration) => {
+    const noteWaiting = () => {
+      // The first worker of a page takes no turn: there is nothing to replace.
+      if (!registration.waiting || !navigator.serviceWorker.controller) return;
+      updateWaiting = registration.waiting;
+      takeUpdate();
+    };
+    // The browser looks for a new build at each visit, maybe before the page asks.
+    const watch = (worker) => worker?.addEventListener('statechange', () => {
+      if (worker.state === 'installed') noteWaiting();
+    });
+    noteWaiting();
+    watch(registration.installing);
+    registration.addEventListener('updatefound', () => watch(registration.installing));
+  }, (error) => console.warn(`no offline play: ${error.message}`));
+}
+
 function end(words) {
   page.state = 'ended';
-  prompt.textContent = (words ? `${words}\n\n` : '') + 'click to play again';
+  wakeLock?.release();
+  showPrompt(words);
   cover.classList.remove('hidden');
 }
 
@@ -175,6 +328,7 @@ window.Module = {
   onRuntimeInitialized: () => {
     page.state = 'ready';
     page.readyAt = performance.now();
+    keepForOffline();
     if (clicked) start();
   },
   onGameEnd: showEnd,
@@ -182,4 +336,6 @@ window.Module = {
   onScreenshot: (...picture) => setTimeout(() => saveScreenshot(...picture), 0),
   onAbort: (what) => end(`the game stopped: ${what}`),
 };
+showPrompt();
+fitTitle();
 })();

@@ -12,54 +12,14 @@
 //   the Web Audio output (through the context's output timestamp): the title music on a new
 //   audio context, and the four pieces of a spoken score, the first after the context rested.
 // Usage: node bench_web.mjs [RUNS]
-import { readFileSync } from 'node:fs';
-import { gzipSync } from 'node:zlib';
 import path from 'node:path';
 
 import * as web from '../../tests/web/browser.mjs';
+import { cpuOver, titlePoints, transfer, watchTitle } from './measure.mjs';
 
 const runs = Number(process.argv[2] || 3);
 const cpuSeconds = Number(process.env.HEXAVARION_CPU_SECONDS || 10);
 const out = path.join(web.root, 'build/web');
-
-// A few points of the native title frame, to know the title is drawn: uniform 3 x 3 areas.
-function titlePoints() {
-  const frame = web.nativeFrame('title');
-  const points = [];
-  for (let y = 12; y < 190 && points.length < 40; y += 9) {
-    for (let x = 12; x < 310 && points.length < 40; x += 23) {
-      const i = 3 * (y * 320 + x);
-      if (web.uniformAt(frame, x, y) && (x < 150 || x > 175 || y < 95 || y > 120)) points.push([x, y, frame[i], frame[i + 1], frame[i + 2]]);
-    }
-  }
-  return points;
-}
-
-// In the page, before its scripts: the time of the first frame put on the canvas that
-// shows the title at every given point.
-function watchTitle(points) {
-  window.__titleDrawnAt = null;
-  const put = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-    put.apply(this, args);
-    if (window.__titleDrawnAt !== null) return;
-    const { width, height } = this.canvas;
-    let w = width;
-    let h = Math.floor(width * 3 / 4);
-    if (width * 3 > height * 4) {
-      h = height;
-      w = Math.floor(height * 4 / 3);
-    }
-    const vx = Math.floor((width - w) / 2);
-    const vy = Math.floor((height - h) / 2);
-    const { data } = this.getImageData(0, 0, width, height);
-    const shown = points.every(([x, y, r, g, b]) => {
-      const k = 4 * (Math.floor(vy + (y + 0.5) * h / 200) * width + Math.floor(vx + (x + 0.5) * w / 320));
-      return Math.abs(data[k] - r) <= 2 && Math.abs(data[k + 1] - g) <= 2 && Math.abs(data[k + 2] - b) <= 2;
-    });
-    if (shown) window.__titleDrawnAt = performance.now();
-  };
-}
 
 // In the page: the host's queue time of each sound, read every 4 ms while the poll runs
 // (stopped while the CPU is measured, as its own timer would be measured with it).
@@ -93,22 +53,6 @@ async function latencies(page, from = 0) {
       return onset ? { heard: onset.heardAt - q.at, graph: onset.heardAt - device - q.at } : null;
     }).filter((l) => l !== null);
   }, from);
-}
-
-async function rendererCpuSeconds(session) {
-  const { processInfo } = await session.send('SystemInfo.getProcessInfo');
-  const sum = (type) => processInfo.filter((p) => p.type === type).reduce((total, p) => total + p.cpuTime, 0);
-  return { renderer: sum('renderer'), gpu: sum('GPU'), browser: sum('browser') };
-}
-
-async function cpuOver(session, seconds) {
-  const before = await rendererCpuSeconds(session);
-  const started = performance.now();
-  await web.sleep(seconds * 1000);
-  const after = await rendererCpuSeconds(session);
-  const elapsed = (performance.now() - started) / 1000;
-  const share = (key) => (100 * (after[key] - before[key])) / elapsed;
-  return { renderer: share('renderer'), gpu: share('gpu'), browser: share('browser') };
 }
 
 async function oneRun(server, points, measureCpu) {
@@ -207,16 +151,7 @@ try {
   for (let n = 0; n < runs; ++n) results.push(await oneRun(server, points, n === runs - 1));
   const bare = await bareCanvasCpu(cpuSeconds);
   const files = results[0].fetched.map((name) => (name === '/' ? '/index.html' : name));
-  let sent = 0;
-  let gzipped = 0;
-  const lines = [];
-  for (const name of files) {
-    const bytes = readFileSync(path.join(out, name));
-    const packed = gzipSync(bytes, { level: 9 }).length;
-    sent += bytes.length;
-    gzipped += packed;
-    lines.push(`  ${name.padEnd(18)} ${(bytes.length / 1024).toFixed(1).padStart(8)} KB, gzip -9 ${(packed / 1024).toFixed(1).padStart(7)} KB`);
-  }
+  const { sent, gzipped, lines } = transfer(out, files);
   console.log(`files the page fetched (${files.length}):\n${lines.join('\n')}`);
   const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
   const toReady = results.map((r) => r.load.ready);

@@ -25,6 +25,13 @@ async function freePort() {
   });
 }
 
+// A function that ends a server's process and waits for its end.
+const stopper = (server) => () => new Promise((resolve) => {
+  if (server.exitCode !== null) return resolve();
+  server.once('exit', resolve);
+  server.kill('SIGTERM');
+});
+
 // Starts `scripts/web.sh serve` on a free port and waits until it answers; gives its address
 // and a function that stops it.
 export async function serve() {
@@ -36,11 +43,7 @@ export async function serve() {
   server.stdout.on('data', (chunk) => { said += chunk; });
   server.stderr.on('data', (chunk) => { said += chunk; });
   const url = `http://127.0.0.1:${port}/`;
-  const stop = () => new Promise((resolve) => {
-    if (server.exitCode !== null) return resolve();
-    server.once('exit', resolve);
-    server.kill('SIGTERM');
-  });
+  const stop = stopper(server);
   for (let waited = 0; waited < 600_000; waited += 200) {
     if (server.exitCode !== null) throw new Error(`web.sh serve ended (${server.exitCode}):\n${said}`);
     if (said.includes(`http://127.0.0.1:${port}/`)) {
@@ -57,6 +60,28 @@ export async function serve() {
   throw new Error(`web.sh serve did not answer:\n${said}`);
 }
 
+// Serves a folder on a free port of 127.0.0.1 with the server `scripts/web.sh serve` uses, and
+// waits until it answers; gives its address and a function that stops it.
+export async function serveFolder(folder) {
+  const port = await freePort();
+  const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', folder, String(port)], {
+    stdio: 'ignore',
+  });
+  const url = `http://127.0.0.1:${port}/`;
+  const stop = stopper(server);
+  for (let waited = 0; waited < 10_000; waited += 100) {
+    if (server.exitCode !== null) throw new Error(`the server of ${folder} ended (${server.exitCode})`);
+    try {
+      if ((await fetch(url)).ok) return { url, stop };
+    } catch {
+      // not listening yet
+    }
+    await sleep(100);
+  }
+  await stop();
+  throw new Error(`the server of ${folder} did not answer`);
+}
+
 export async function launch({ width = 1024, height = 800 } = {}) {
   return puppeteer.launch({
     executablePath: chromiumPath,
@@ -65,6 +90,29 @@ export async function launch({ width = 1024, height = 800 } = {}) {
     args: ['--no-sandbox', `--window-size=${width},${height}`],
     defaultViewport: { width, height },
   });
+}
+
+// Notes what goes wrong on a page served from `url`: console errors, page errors, failed
+// requests, answers of 400 and over, and anything fetched from elsewhere. Gives the list of
+// problems and of every address requested.
+export function watchProblems(page, url) {
+  const problems = [];
+  const requests = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`console: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('requestfailed', (request) => problems.push(`failed: ${request.url()}`));
+  page.on('request', (request) => {
+    requests.push(request.url());
+    if (!request.url().startsWith(url) && !request.url().startsWith('data:')) {
+      problems.push(`fetched from outside the page's folder: ${request.url()}`);
+    }
+  });
+  page.on('response', (response) => {
+    if (response.status() >= 400) problems.push(`${response.status()}: ${response.url()}`);
+  });
+  return { problems, requests };
 }
 
 // Before the page's own scripts: notes each buffer the page's audio hands to Web Audio
@@ -254,6 +302,22 @@ export async function clickAt(page, point) {
   await page.mouse.down();
   await sleep(80);
   await page.mouse.up();
+  await sleep(350);
+}
+
+// A phone as Chromium emulates one: its screen in CSS pixels, twice as many device pixels,
+// the mobile viewport and a touch screen (the page's main pointer a finger).
+export async function emulatePhone(page, { width, height }) {
+  await page.emulate({
+    viewport: { width, height, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: width > height },
+    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36',
+  });
+}
+
+// Taps a point in driver units, as a finger does, with time for the game to take the click.
+export async function tapAt(page, [x, y]) {
+  const point = pagePoint(await canvasPlace(page), x, y);
+  await page.touchscreen.tap(point.x, point.y);
   await sleep(350);
 }
 

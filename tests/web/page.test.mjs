@@ -14,8 +14,8 @@ if (!haveChromium) console.log(`SKIP: no Chromium at ${web.chromiumPath}; the br
 let server;
 let browser;
 let page;
-const problems = [];  // console errors, page errors, failed or foreign requests
-const requests = [];
+let problems = [];  // console errors, page errors, failed or foreign requests
+let requests = [];
 
 const version = readFileSync(path.join(web.root, 'CMakeLists.txt'), 'utf8').match(/project\([^)]*VERSION\s+([0-9.]+)/)[1];
 
@@ -43,20 +43,7 @@ before(async () => {
   // viewport's offset and scale.
   browser = await web.launch({ width: 1200, height: 700 });
   page = await browser.newPage();
-  page.on('console', (message) => {
-    if (message.type() === 'error') problems.push(`console: ${message.text()}`);
-  });
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  page.on('requestfailed', (request) => problems.push(`failed: ${request.url()}`));
-  page.on('request', (request) => {
-    requests.push(request.url());
-    if (!request.url().startsWith(server.url) && !request.url().startsWith('data:')) {
-      problems.push(`fetched from outside the page's folder: ${request.url()}`);
-    }
-  });
-  page.on('response', (response) => {
-    if (response.status() >= 400) problems.push(`${response.status()}: ${response.url()}`);
-  });
+  ({ problems, requests } = web.watchProblems(page, server.url));
   await page.evaluateOnNewDocument(web.watchAudio);
 });
 
@@ -83,6 +70,7 @@ test('before the first click: the name, version, icon and how to play, over the 
       picture: box('title'),
       area: box('screen'),
       dimmed: Number(getComputedStyle(document.getElementById('title')).opacity),
+      keys: document.getElementById('keys').getClientRects().length,
       howToPlay: [...document.querySelectorAll('#how-to-play li')].map((li) => li.textContent),
     };
   });
@@ -91,6 +79,7 @@ test('before the first click: the name, version, icon and how to play, over the 
   assert.ok(requests.includes(shown.icon), 'the icon was fetched');
   assert.equal(shown.prompt, 'click to play');
   assert.ok(shown.covered && shown.dimmed < 1);
+  assert.equal(shown.keys, 0, 'the keys of a touch screen are not shown beside a mouse');
   // The title stands in the game's own 4:3 box, in the middle of the area.
   const v = web.viewport(Math.round(shown.area.width), Math.round(shown.area.height));
   assert.ok(Math.abs(shown.picture.width - v.w) <= 1 && Math.abs(shown.picture.height - v.h) <= 1, JSON.stringify(shown));
@@ -181,6 +170,26 @@ test('EXIT ends the program: the page says so and offers to play again', { skip:
   }));
   assert.equal(end.status, 0);
   assert.ok(end.covered && end.prompt.endsWith('click to play again'), JSON.stringify(end));
+});
+
+test('a touch on a desktop that has a touch screen too brings out the page\'s keys, and the page says "tap"', { skip: !haveChromium }, async () => {
+  // A touch screen beside the mouse, the page left as it is (puppeteer's own switch would load
+  // it anew).
+  const session = await page.createCDPSession();
+  await session.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+  assert.equal(await page.$eval('#keys', (keys) => keys.getClientRects().length), 0, 'no keys before the first touch');
+  const tagline = await page.$eval('header .tagline', (element) => {
+    const r = element.getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  });
+  await page.touchscreen.tap(tagline.x, tagline.y);
+  await page.waitForFunction(() => window.hexavarion.touch, { timeout: 2000 });
+  const shown = await page.evaluate(() => ({
+    keys: [...document.querySelectorAll('#keys button')].filter((key) => key.getClientRects().length > 0).map((key) => key.textContent),
+    prompt: document.getElementById('prompt').textContent,
+  }));
+  assert.deepEqual(shown.keys, ['Esc', 'Space', 'Enter']);
+  assert.ok(shown.prompt.endsWith('tap to play again'), shown.prompt);
 });
 
 test('no console error, no failed request, nothing fetched from outside the page', { skip: !haveChromium }, async () => {

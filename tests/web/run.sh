@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The browser checks, called by scripts/test.sh: builds the page (scripts/web.sh build, which
 # builds SDL for the web once into its cache), installs Chromium and puppeteer-core (npm ci,
-# from the lock file) and plays the page in headless Chromium (page.test.mjs, node's test
-# runner), then its kept settings and F12 (settings.test.mjs). Skips, saying so, only where
+# from the lock file) and plays the page in headless Chromium with node's test runner: on a
+# desktop with the mouse and keyboard (page.test.mjs), its kept settings and F12
+# (settings.test.mjs), on a phone with taps only (phone.test.mjs), installed and offline
+# (offline.test.mjs). Skips, saying so, only where
 # Chromium cannot be installed.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -18,6 +20,5 @@ command -v npm >/dev/null || ensure_packages nodejs npm
 bash "$root/scripts/web.sh" build
 cd "$here"
 npm ci --no-audit --no-fund --silent
-node --test page.test.mjs
-# The kept settings and F12, on a browser of their own (after the page's checks, not beside them).
-node --test settings.test.mjs
+# One file at a time: each plays in real time, and a busy machine would hold the others up.
+node --test --test-concurrency=1 page.test.mjs settings.test.mjs phone.test.mjs offline.test.mjs

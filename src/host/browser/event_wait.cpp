@@ -1,8 +1,8 @@
 // The browser's wait. The program never returns to the page (it polls without pause, as the
 // game did), so it is built with Asyncify: here its stack is put aside and the page runs for
 // the time asked, drawing what was presented, feeding the audio context and taking input.
-// A movement, a press or a key ends the wait early, once the page's own handlers (SDL's)
-// have queued the event, so input is handed to the program as it comes.
+// A movement, a press, a touch or a key ends the wait early, once the page's own handlers
+// (SDL's) have queued the event, so input is handed to the program as it comes.
 //
 // SDL's own wait would sleep in steps of a millisecond here, giving the page hundreds of
 // turns a second while the program waits for the user.
@@ -15,7 +15,8 @@ namespace {
 // clang-format off
 EM_ASYNC_JS(void, YieldToPage, (int timeout_ms), {
   await new Promise((resolve) => {
-    const kinds = ['mousemove', 'mousedown', 'mouseup', 'keydown', 'keyup', 'keypress', 'resize', 'wheel'];
+    const kinds = ['mousemove', 'mousedown', 'mouseup', 'touchstart', 'touchmove', 'touchend', 'touchcancel',
+                   'keydown', 'keyup', 'keypress', 'resize', 'wheel'];
     let done = false;
     let timer = 0;
     const wake = () => {
@@ -28,7 +29,7 @@ EM_ASYNC_JS(void, YieldToPage, (int timeout_ms), {
     // Heard before SDL's handlers: the program resumes in a task of its own, after them.
     const onInput = () => { setTimeout(wake, 0); };
     timer = setTimeout(wake, timeout_ms);
-    for (const kind of kinds) window.addEventListener(kind, onInput, true);
+    for (const kind of kinds) window.addEventListener(kind, onInput, { capture: true, passive: true });
   });
 });
 // clang-format on

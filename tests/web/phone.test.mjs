@@ -1,0 +1,271 @@
+// The browser version on a phone, as a player meets it with taps only: Debian's Chromium
+// emulating a touch phone (puppeteer's device emulation and touchscreen), the page served from
+// 127.0.0.1 by `scripts/web.sh serve`, the canvas compared with the native build's frames.
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import * as web from './browser.mjs';
+
+const haveChromium = existsSync(web.chromiumPath);
+if (!haveChromium) console.log(`SKIP: no Chromium at ${web.chromiumPath}; the phone checks did not run`);
+
+// Driver units of a point inside each title menu line.
+const menu = { START: [300, 138], PLAYERS: [300, 146], CREDITS: [300, 162] };
+
+let server;
+let browser;
+
+before(async () => {
+  if (!haveChromium) return;
+  server = await web.serve();
+  browser = await web.launch({ width: 390, height: 844 });
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+// In the page, before its scripts: every scroll of the page, every zoom (the visual
+// viewport's scale), every long press's menu the page let through, and every key the page's
+// keys sent, as the browser's handlers (SDL's) see them.
+function watchGestures() {
+  window.__gestures = { scrolls: 0, zooms: 0, menus: 0, keys: [] };
+  window.addEventListener('scroll', () => { window.__gestures.scrolls += 1; }, true);
+  window.visualViewport?.addEventListener('resize', () => {
+    if (window.visualViewport.scale !== 1) window.__gestures.zooms += 1;
+  });
+  window.addEventListener('contextmenu', (event) => {
+    setTimeout(() => { if (!event.defaultPrevented) window.__gestures.menus += 1; }, 0);
+  }, true);
+  for (const type of ['keydown', 'keypress', 'keyup']) {
+    window.addEventListener(type, (event) => {
+      window.__gestures.keys.push(`${type} ${event.code} ${event.keyCode} ${event.charCode}`);
+    }, true);
+  }
+}
+
+// Where the page puts things, in CSS pixels: the viewport, the header and its parts, the
+// game area, the picture (the dimmed title before the start, then the game's 4:3 box in the
+// canvas), the keys with their names.
+async function layout(page) {
+  const shape = await page.evaluate(() => {
+    const box = (element) => {
+      const r = element.getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+    };
+    const shown = (element) => element.getClientRects().length > 0 && getComputedStyle(element).visibility !== 'hidden';
+    return {
+      width: innerWidth,
+      height: innerHeight,
+      scrollWidth: document.documentElement.scrollWidth,
+      scrollHeight: document.documentElement.scrollHeight,
+      header: box(document.querySelector('header')),
+      headerParts: [...document.querySelector('header').querySelectorAll('.name, #help-link, button')]
+        .filter(shown).map((element) => ({ text: element.textContent, ...box(element) })),
+      screen: box(document.getElementById('screen')),
+      picture: box(document.getElementById('title')),
+      keys: [...document.querySelectorAll('#keys button')].filter(shown).map((element) => ({
+        name: element.getAttribute('aria-label'), label: element.textContent, ...box(element),
+      })),
+      prompt: document.getElementById('prompt').textContent,
+      covered: getComputedStyle(document.getElementById('cover')).display !== 'none',
+    };
+  });
+  if (!shape.covered) {
+    const canvas = await web.canvasPlace(page);
+    const v = web.viewport(canvas.width, canvas.height);
+    const scale = canvas.rect.width / canvas.width;
+    const left = canvas.rect.left + v.x * scale;
+    const top = canvas.rect.top + v.y * scale;
+    shape.picture = { left, top, right: left + v.w * scale, bottom: top + v.h * scale, width: v.w * scale, height: v.h * scale };
+  }
+  return shape;
+}
+
+// What every phone's page must be: nothing wider than the screen, everything inside it, the
+// header on one line (portrait) or in the column beside the picture (landscape), the picture
+// 4:3 across the whole width (portrait) or the whole height (landscape), and the three keys,
+// labelled, named and at least 44 CSS pixels a side, below it (portrait) or beside it.
+function assertFits(shape, phone) {
+  const where = `${phone.width} x ${phone.height}: ${JSON.stringify(shape)}`;
+  const inside = (b) => b.left >= -0.5 && b.top >= -0.5 && b.right <= shape.width + 0.5 && b.bottom <= shape.height + 0.5;
+  assert.ok(shape.scrollWidth <= shape.width && shape.scrollHeight <= shape.height, `no scrolling: ${where}`);
+  for (const part of [shape.header, ...shape.headerParts, shape.picture, ...shape.keys]) assert.ok(inside(part), `inside the screen: ${where}`);
+  assert.ok(Math.abs(shape.picture.width * 3 - shape.picture.height * 4) <= 4, `the picture is 4:3: ${where}`);
+  assert.deepEqual(shape.keys.map((k) => [k.label, k.name]), [['Esc', 'Escape key'], ['Space', 'Space key'], ['Enter', 'Enter key']]);
+  for (const key of shape.keys) assert.ok(key.width >= 44 && key.height >= 44, `a key of 44 CSS pixels at least: ${where}`);
+  if (phone.width < phone.height) {
+    const lineTop = shape.headerParts[0].top;
+    assert.ok(shape.headerParts.every((p) => Math.abs(p.top + p.height / 2 - (lineTop + shape.headerParts[0].height / 2)) <= 2),
+              `the header on one line: ${where}`);
+    assert.ok(shape.picture.left <= 0.5 && shape.picture.width >= shape.width - 1, `the picture spans the width: ${where}`);
+    assert.ok(shape.keys.every((k) => k.top >= shape.picture.bottom - 0.5), `the keys below the picture: ${where}`);
+  } else {
+    assert.ok(shape.picture.top <= 0.5 && shape.picture.height >= shape.height - 1, `the picture as tall as the screen: ${where}`);
+    assert.ok([shape.header, ...shape.keys].every((b) => b.left >= shape.picture.right - 0.5), `the header and keys beside it: ${where}`);
+  }
+}
+
+test('the page fits every phone from 360 CSS pixels wide, in portrait and in landscape', { skip: !haveChromium }, async () => {
+  const page = await browser.newPage();
+  try {
+    for (const phone of [{ width: 360, height: 640 }, { width: 390, height: 844 }, { width: 412, height: 915 },
+                         { width: 640, height: 360 }, { width: 844, height: 390 }, { width: 915, height: 412 }]) {
+      await web.emulatePhone(page, phone);
+      await page.goto(server.url);
+      assertFits(await layout(page), phone);
+    }
+  } finally {
+    await page.close();
+  }
+});
+
+// A player's whole session, the same in each orientation: taps only, the page's keys for the
+// keyboard.
+for (const phone of [{ name: 'portrait', width: 390, height: 844 }, { name: 'landscape', width: 844, height: 390 }]) {
+  describe(`a phone in ${phone.name} (${phone.width} x ${phone.height}), taps only`, { skip: !haveChromium }, () => {
+    let page;
+    let watched;
+    const tapAt = (point) => web.tapAt(page, point);
+    const tapKey = async (key) => {
+      await page.tap(`#keys [data-key=${key}]`);
+      await web.sleep(350);
+    };
+    async function assertShows(result, name) {
+      if (result.matches) return;
+      const shot = path.join(web.framesDir, `phone_${phone.name}_${name}.png`);
+      await page.screenshot({ path: shot });
+      assert.fail(`the canvas is not the native ${name} frame: ${result.missed.length} of ${result.compared} points differ, ` +
+                  `first ${JSON.stringify(result.missed.slice(0, 3))}; the page is in ${shot}`);
+    }
+
+    before(async () => {
+      page = await browser.newPage();
+      watched = web.watchProblems(page, server.url);
+      await page.evaluateOnNewDocument(web.watchAudio);
+      await page.evaluateOnNewDocument(watchGestures);
+      await web.emulatePhone(page, phone);
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.hexavarion.state === 'ready', { timeout: 30_000 });
+      // From here on, as the player sees it (the emulation's own first layout zooms).
+      await page.evaluate(() => Object.assign(window.__gestures, { scrolls: 0, zooms: 0, menus: 0 }));
+    });
+    after(() => page?.close());
+
+    test('a tap on the picture starts the game: the title menu, its music, the screen kept awake', async () => {
+      const shape = await layout(page);
+      assert.equal(shape.prompt, 'tap to play');
+      await page.touchscreen.tap(shape.picture.left + shape.picture.width / 2, shape.picture.top + shape.picture.height / 2);
+      await assertShows(await web.waitForFrame(page, web.nativeFrame('title'), 5000), 'title');
+      // The canvas is the game area, and the game's picture fills it: the area is 4:3 or
+      // letterboxes it.
+      const canvas = await web.canvasPlace(page);
+      assert.ok(Math.abs(canvas.width - Math.round(canvas.rect.width)) <= 1 && Math.abs(canvas.height - Math.round(canvas.rect.height)) <= 1,
+                JSON.stringify(canvas));
+      // The audio context was resumed in the tap's own handler, and the music plays.
+      await page.waitForFunction(() => window.__audio.sounding > 20, { timeout: 5000 });
+      assert.equal(await page.evaluate(() => window.__audio.context.state), 'running');
+      assert.equal(await page.evaluate(() => window.hexavarion.awake), true, 'the screen is kept awake');
+    });
+
+    test('the full-screen button puts the whole page, keys and all, on the full screen, and takes it back', async () => {
+      await page.tap('#fullscreen');
+      await page.waitForFunction(() => document.fullscreenElement === document.documentElement, { timeout: 5000 });
+      assertFits(await layout(page), phone);
+      await page.tap('#fullscreen');
+      await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+      await assertShows(await web.waitForFrame(page, web.nativeFrame('title'), 3000), 'title');
+    });
+
+    test('PLAYERS, then a two-player match to a win; the page\'s Enter key brings back the title', async () => {
+      await tapAt(menu.PLAYERS);
+      await tapAt(menu.START);
+      await web.sleep(300);
+      for (const colour of [1, 2, 3, 4]) await tapAt(web.pegPoint(colour));  // the first player's code
+      for (const colour of [1, 2, 3, 4]) await tapAt(web.pegPoint(colour));  // the second player finds it
+      await assertShows(await web.waitForFrame(page, web.nativeFrame('won'), 20_000, { pointer: false }), 'won');
+      assert.ok(await web.waitUntilStill(page, 400, 10_000), 'the message fades in and stays');
+      await page.evaluate(() => { window.__gestures.keys = []; });
+      await tapKey('Enter');
+      await assertShows(await web.waitForFrame(page, web.nativeFrame('title_again'), 5000), 'title_again');
+      // What a keyboard's Enter sends in Chromium: the press, the character, the release.
+      assert.deepEqual(await page.evaluate(() => window.__gestures.keys), ['keydown Enter 13 0', 'keypress Enter 13 13', 'keyup Enter 13 0']);
+    });
+
+    test('the page\'s Esc key abandons a match', async () => {
+      await tapAt(menu.START);
+      assert.ok(!(await web.waitForFrame(page, web.nativeFrame('title_again'), 0)).matches, 'START leaves the title');
+      await tapKey('Escape');
+      await assertShows(await web.waitForFrame(page, web.nativeFrame('title_again'), 5000), 'title_again');
+    });
+
+    test('the credits through to their end, each screen moved on by the page\'s Space key', async () => {
+      await tapAt(menu.CREDITS);
+      for (let screen = 1; screen <= 4; ++screen) {
+        // A screen takes a key once its fades are over; one key moves on one screen.
+        assert.ok(await web.waitUntilStill(page, 400, 10_000), `credits screen ${screen} stands still, waiting for a key`);
+        assert.ok(!(await web.waitForFrame(page, web.nativeFrame('title_again'), 0)).matches, `credits screen ${screen} is not the title`);
+        await tapKey('Space');
+      }
+      await assertShows(await web.waitForFrame(page, web.nativeFrame('title_again'), 5000), 'title_again');
+    });
+
+    test('gestures do nothing of the browser\'s own: no zoom, no scroll, no menu, no selection; the picture stays inside the screen', async () => {
+      const shape = await layout(page);
+      // On the title's logo, where a press picks nothing: a double tap, a pinch, a long press;
+      // on the header's name a long press and a drag down the screen (a pull to refresh).
+      const x = shape.picture.left + shape.picture.width * 0.3;
+      const y = shape.picture.top + shape.picture.height * 0.15;
+      const name = shape.headerParts[0];
+      const [nx, ny] = [name.left + name.width / 2, name.top + name.height / 2];
+      await page.touchscreen.tap(x, y);
+      await page.touchscreen.tap(x, y);
+      const one = await page.touchscreen.touchStart(x, y);
+      const two = await page.touchscreen.touchStart(x + 20, y + 20);
+      for (let step = 1; step <= 5; ++step) {
+        await one.move(x - 10 * step, y - 10 * step);
+        await two.move(x + 20 + 10 * step, y + 20 + 10 * step);
+      }
+      await one.end();
+      await two.end();
+      const press = await page.touchscreen.touchStart(x, y);
+      await web.sleep(1000);
+      await press.end();
+      const hold = await page.touchscreen.touchStart(nx, ny);
+      await web.sleep(1000);
+      await hold.end();
+      const drag = await page.touchscreen.touchStart(nx, ny);
+      for (let step = 1; step <= 8; ++step) await drag.move(nx, ny + 30 * step);
+      await drag.end();
+      await web.sleep(500);
+      const after = await page.evaluate(() => ({
+        gestures: window.__gestures,
+        scroll: [window.scrollX, window.scrollY, document.scrollingElement.scrollTop],
+        scale: window.visualViewport.scale,
+        selected: String(getSelection()),
+      }));
+      assert.deepEqual(after.scroll, [0, 0, 0]);
+      assert.equal(after.scale, 1);
+      assert.deepEqual([after.gestures.scrolls, after.gestures.zooms, after.gestures.menus], [0, 0, 0], JSON.stringify(after));
+      assert.equal(after.selected, '');
+      // Headless Chromium makes no zoom, menu or selection of emulated touches even on a page
+      // that allows them (it does scroll by a drag): that a phone makes none is up to the
+      // page's own rules, which are checked in force where a finger plays, the keys included.
+      const key = shape.keys[1];
+      const rules = await page.evaluate((points) => points.map(([px, py]) => {
+        const chain = [];
+        for (let element = document.elementFromPoint(px, py); element; element = element.parentElement) {
+          chain.push(getComputedStyle(element).touchAction);
+        }
+        const style = getComputedStyle(document.elementFromPoint(px, py));
+        return { none: chain.includes('none'), select: style.userSelect, overscroll: getComputedStyle(document.body).overscrollBehaviorY };
+      }), [[x, y], [nx, ny], [key.left + key.width / 2, key.top + key.height / 2]]);
+      assert.deepEqual(rules, Array(3).fill({ none: true, select: 'none', overscroll: 'none' }));
+      assertFits(await layout(page), phone);
+      assert.deepEqual(watched.problems, []);
+    });
+  });
+}
