@@ -193,7 +193,8 @@ const marksButton = document.getElementById('colour-marks');
 function showMarks() {
   const on = kept.read('colour-marks');
   marksButton.setAttribute('aria-pressed', String(on));
-  // The title behind the prompt as the game will show it.
+  // The title behind the prompt as the game will show it (set here only, so that a page with
+  // marks never starts on the plain one and cuts its load short).
   title.src = on ? 'title-marks.png' : 'title.png';
 }
 marksButton.addEventListener('click', (event) => {
