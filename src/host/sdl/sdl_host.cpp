@@ -182,6 +182,8 @@ void SdlHost::HandleEvent(Machine& machine, const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
         PowerOff(machine);
+      } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+        pointer_at_.reset();
       } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                  event.window.event == SDL_WINDOWEVENT_EXPOSED) {
         video_->Redraw();
@@ -190,6 +192,7 @@ void SdlHost::HandleEvent(Machine& machine, const SDL_Event& event) {
     case SDL_MOUSEMOTION: {
       // The echo of our own warp changes nothing; any later movement is the user's.
       const std::pair<int, int> at{event.motion.x, event.motion.y};
+      pointer_at_ = at;
       if (warped_to_ && *warped_to_ == at) {
         warped_to_.reset();
         return;
@@ -249,6 +252,13 @@ void SdlHost::MovePointer(const PointerState& pointer) {
   // is the user's, and comes back into the window through its own movement.
   if (SDL_GetMouseFocus() != video_->Window()) return;
   const std::pair<int, int> at = video_->WindowPositionOf(pointer.x, pointer.y);
+  // The menu parks the pointer again at every poll while the button is held, hundreds of
+  // times a click: the real pointer is moved only when it is not there already. Under Wine
+  // each move grabs the pointer to the root window for a moment, and a release that came
+  // during one of so many went to the desktop: the game saw the button held through the
+  // next click, and took neither.
+  if (pointer_at_ == at) return;
+  pointer_at_ = at;
   warped_to_ = at;
   SDL_WarpMouseInWindow(video_->Window(), at.first, at.second);
 }
