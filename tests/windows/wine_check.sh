@@ -6,6 +6,7 @@
 #   - unpacked to a temporary folder and started from elsewhere, it finds its data beside
 #     itself, opens its window and draws the title menu exactly as the native build does;
 #   - a two-player match is played with the mouse to a win (the code entered, then guessed),
+#     each click made once at a player's pace and each taken,
 #     the sound reaches the system's default device, and EXIT ends it with status 0;
 #   - that match, recorded under Wine, replays on Linux to the same end, and a recording
 #     made on Linux replays under Wine to the same end (same time, status, last frame and
@@ -162,29 +163,8 @@ find_full_window() {
 }
 # wait_end PID TENTHS, shared with the smoke tests.
 source "$root/tests/smoke/x_session.sh"
-# The driver's position (x 0 to 639, y 0 to 199) as a point of the 960 x 720 window.
-at() { awk -v x="$1" -v y="$2" 'BEGIN { printf "%d %d", (x + 0.5) * 1.5, (y + 0.5) * 3.6 }'; }
-# Points at a driver position and clicks, then waits until the window's picture changes (a
-# click the game takes moves the pointer, and draws). A click that comes while the game is
-# not reading the mouse is lost, as on the real machine, so one that changed nothing within
-# 3 s is made again, once.
-click_at() {
-  local window="$1" try
-  # shellcheck disable=SC2046
-  xdotool mousemove --window "$window" $(at "$2" "$3")
-  sleep 0.3
-  capture "$window" "$work/before-click.png"
-  for try in 1 2; do
-    xdotool click 1
-    for _ in $(seq 1 12); do
-      sleep 0.25
-      capture "$window" "$work/after-click.png"
-      same_picture "$work/before-click.png" "$work/after-click.png" || { rm -f "$work"/*-click.png; return 0; }
-    done
-  done
-  rm -f "$work"/*-click.png
-  echo "wine check: a click at driver position $2,$3 changed nothing"
-}
+# Clicks at a player's pace, each once (pace_click, pace_lost), shared with the native match.
+source "$root/tests/smoke/player_pace.sh"
 
 # The title's start colours: the menu lines (entries 250 to 254) red 1, green 1, blue 63.
 menu_blue='rgb(4,4,255)'
@@ -243,35 +223,27 @@ done
 if [ -n "$drawn" ]; then pass "the title menu under Wine is the native build's title frame, pixel for pixel"
 else fail "the title under Wine differs from the native build's (wine-title.png, native-title.png)"; fi
 
-# Menu items by the driver's rows: START 139, PLAYERS 147, EXIT 171; x 300 is inside all.
-click_at "$window" 300 147
-capture "$window" "$work/wine-two-players.png"
-click_at "$window" 300 139
-# The code, then the same colours as the guess: pegs 1 to 4 of the palette bar, centred at
-# screen column 174 + 17 (c - 1), row 28 (driver x twice the column plus one, y the row plus 1).
-for colour in 1 2 3 4; do click_at "$window" $((351 + 34 * (colour - 1))) 29; done
-capture "$window" "$work/wine-code-entered.png"
-for colour in 1 2 3 4; do click_at "$window" $((351 + 34 * (colour - 1))) 29; done
-
-# The win: the spoken score, the reveal and "You win(Enter)" fading in to full green on the
-# bottom line (driver rows 192 to 199).
-won=""
-for i in $(seq 1 120); do
+# The match at a player's pace: PLAYERS, SOUND off and on, START, the code and the same
+# colours as the guess. A click while the game is not reading the mouse is lost, as on the
+# real machine; these come while it reads.
+pace_start "$work/clicks"
+pace_wait_steady "$window" 10
+if ! pace_match "$window"; then
+  fail "the board did not stand still within 10 s of START"
+elif pace_won "$window" 30; then
+  pass "a two-player match is played to a win"
+else
   capture "$window" "$work/wine-end.png"
-  if [ "$(count_colour "$work/wine-end.png" "960x30+0+690" 'rgb(0,255,0)')" -gt 100 ]; then won=yes; break; fi
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.25
-done
-if [ -n "$won" ]; then pass "a two-player match is played to a win"
-else fail "no win shown after the code was entered and guessed (wine-code-entered.png, wine-end.png)"; fi
+  fail "no win shown after the code was entered and guessed (wine-end.png)"
+fi
+if lost="$(pace_lost)"; then pass "each of the match's $pace_count clicks, made once at a player's pace, was taken"
+else fail "clicks lost: $lost"; cp "$work"/clicks/*.png "$work"/ 2>/dev/null; fi
 
 xdotool key Return
-sleep 1
+pace_wait_steady "$window" 10
 # EXIT: the window goes, so there is no picture to wait for.
 # shellcheck disable=SC2046
-xdotool mousemove --window "$window" $(at 300 171)
-sleep 0.3
-xdotool click 1
+xdotool mousemove --window "$window" $(pace_point 300 171) sleep 0.08 mousedown 1 sleep 0.12 mouseup 1
 wait_end "$game_pid" 100
 if [ "$ended" = "0" ]; then pass "EXIT ends the program with status 0"
 else fail "EXIT: status $ended 10 s after the click"; cat "$work/wine-stderr.txt"; fi
