@@ -185,7 +185,8 @@ void SdlHost::HandleEvent(Machine& machine, const SDL_Event& event) {
       } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
         pointer_at_.reset();
       } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                 event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                 event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
         video_->Redraw();
       }
       return;

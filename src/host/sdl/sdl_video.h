@@ -36,8 +36,14 @@ class SdlVideo {
   static constexpr int kMinimumWidth = 320;
   static constexpr int kMinimumHeight = 240;
 
-  // Opens the window; nothing (and the reason in `error`) when there is no display.
+  // Opens the window; nothing (and the reason in `error`) when there is no display. A size
+  // asked for that does not fit the display is said so in one line on standard error.
   static std::unique_ptr<SdlVideo> Open(const WindowSettings& settings, std::string& error);
+  // The inner size a window opens at: the size asked for (in pixels), or by default 960 x 720
+  // grown by the display's scale (1440 x 1080 at 150 %); at least the smallest size; and where
+  // that is wider or taller than `room` (the display's usable area, less the window's frame
+  // when known) the largest 4:3 size that fits it.
+  static WindowSize OpeningSize(const std::optional<WindowSize>& asked, double scale, const WindowSize& room);
   ~SdlVideo();
   SdlVideo(const SdlVideo&) = delete;
   SdlVideo& operator=(const SdlVideo&) = delete;
@@ -70,7 +76,11 @@ class SdlVideo {
   SDL_Window* Window() const { return window_; }
 
  private:
-  explicit SdlVideo(SDL_Window* window);
+  SdlVideo(SDL_Window* window, const SDL_Rect& usable);
+  // Once the window system says how large the window's frame is (on Windows at once, under
+  // X11 when the window manager has framed it), a window whose frame would reach past the
+  // usable area is made as large as fits with it, in the middle of that area.
+  void FitFrameInUsableArea();
   static Viewport ViewportIn(int width, int height);
   Viewport CurrentViewport() const;
   // The window's size and its size in pixels (they differ on a scaled desktop), each at
@@ -97,6 +107,10 @@ class SdlVideo {
   SDL_Rect ScaleInto(SDL_Surface& surface, const Viewport& v, int first, int last);
 
   SDL_Window* window_ = nullptr;
+  // The display's usable area at the start, and the window's inner size as opened, until its
+  // frame has been fitted in (or the window was resized or made full screen meanwhile).
+  SDL_Rect usable_{};
+  std::optional<WindowSize> frame_to_fit_;
   // The window has covered its display since the last switch to the full screen.
   bool full_screen_reached_ = false;
   int drawable_width_ = kWindowWidth;
