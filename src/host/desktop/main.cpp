@@ -8,6 +8,7 @@
 #include "host/session/recording.h"
 #include "host/sdl/sdl_host.h"
 #include "host/session/version.h"
+#include "machine/files.h"
 #include "shell/startup.h"
 
 namespace {
@@ -43,13 +44,13 @@ int main(int argc, char** argv) {
   if (options.replay) {
     std::ifstream in(*options.replay);
     if (!in) {
-      SayFinalWords("", "hexavarion: cannot read the recording " + options.replay->string() + "\n");
+      SayFinalWords("", "hexavarion: cannot read the recording " + PathText(*options.replay) + "\n");
       return kSessionStatus;
     }
     std::string error;
     recording = ParseRecording(in, kVersion, error);
     if (!recording) {
-      SayFinalWords("", "hexavarion: " + options.replay->string() + ":" + error + "\n");
+      SayFinalWords("", "hexavarion: " + PathText(*options.replay) + ":" + error + "\n");
       return kSessionStatus;
     }
   }
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
   if (options.record) {
     record_file.open(*options.record, std::ios::trunc);
     if (!record_file) {
-      SayFinalWords("", "hexavarion: cannot write the recording to " + options.record->string() + "\n");
+      SayFinalWords("", "hexavarion: cannot write the recording to " + PathText(*options.record) + "\n");
       return kSessionStatus;
     }
     record_file << RecordingHeader(kVersion);
@@ -86,10 +87,10 @@ int main(int argc, char** argv) {
     result = RunHexavarion(machine);
     file_problems = machine.FileProblems();
     if (recorder && !recorder->Finish(machine.Now(), result.status)) {
-      session_error = "the recording " + options.record->string() + " could not be written whole";
+      session_error = "the recording " + PathText(*options.record) + " could not be written whole";
     }
     if (replayer && !replayer->Finish(machine.Now(), result.status)) {
-      session_error = options.replay->string() + ":" + replayer->Error();
+      session_error = PathText(*options.replay) + ":" + replayer->Error();
     }
   }
   // The window closes (at once, the sound after it) before the text screen's last words

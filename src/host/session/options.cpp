@@ -4,13 +4,10 @@
 #include <charconv>
 
 #include "host/session/version.h"
+#include "machine/files.h"
 
 namespace hexavarion {
 namespace {
-
-// The arguments are UTF-8 (on Windows SDL's WinMain makes them so); a path made from a char
-// string would read them in the system's code page there.
-std::filesystem::path Utf8Path(const std::string& text) { return std::u8string(text.begin(), text.end()); }
 
 enum class Takes { Nothing, Value };
 
@@ -89,11 +86,11 @@ std::string Apply(const OptionName& option, const std::string& value, Options& o
   } else if (name == "no-audio") {
     options.audio = false;
   } else if (name == "data-dir") {
-    options.data_dir = Utf8Path(value);
+    options.data_dir = PathFromText(value);
   } else if (name == "record") {
-    options.record = Utf8Path(value);
+    options.record = PathFromText(value);
   } else if (name == "replay") {
-    options.replay = Utf8Path(value);
+    options.replay = PathFromText(value);
   }
   return {};
 }
