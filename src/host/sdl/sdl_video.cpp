@@ -143,6 +143,14 @@ void SdlVideo::Redraw() {
     }
   } else if (CoversDisplay()) {
     full_screen_reached_ = true;
+  } else if (full_screen_reached_ && !full_screen_asked_again_) {
+    // Reached, then given up by the window system while SDL still counts the window as full
+    // screen: Wine under openbox now and then applies the window manager's answer to the
+    // window's earlier state after the new one. Asked for once more, as the player asked.
+    full_screen_asked_again_ = true;
+    full_screen_reached_ = false;
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   MeasureDrawable();
   Render(true);
@@ -168,6 +176,7 @@ void SdlVideo::ToggleFullscreen() {
   // out) is left as usual, so that the second Alt+Enter restores the window.
   const bool slipped = Fullscreen() && full_screen_reached_ && !CoversDisplay();
   full_screen_reached_ = false;
+  full_screen_asked_again_ = false;
   if (slipped) {
     SDL_SetWindowFullscreen(window_, 0);
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -113,6 +113,8 @@ class SdlVideo {
   std::optional<WindowSize> frame_to_fit_;
   // The window has covered its display since the last switch to the full screen.
   bool full_screen_reached_ = false;
+  // And slipped since, and was asked for again (once a switch).
+  bool full_screen_asked_again_ = false;
   int drawable_width_ = kWindowWidth;
   int drawable_height_ = kWindowHeight;
   SDL_PixelFormat* format_ = nullptr;  // the format composed in
