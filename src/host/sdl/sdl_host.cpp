@@ -132,6 +132,7 @@ void SdlHost::Sync(Machine& machine) {
   CheckOutsideEnd(machine);
   const Pacer::Clock::time_point now = Pacer::Clock::now();
   if (now - last_poll_ >= kPollPeriod) PollEvents(machine);
+  video_->Settle();
   if (pacer_.Ahead(emulated_now_, now) < pacer_.LeadAllowed(emulated_now_)) return;
   // Wait until real time has caught up; an event (a movement, a key, the close button) ends
   // the wait at once, so input is handed over as it comes.

@@ -143,14 +143,9 @@ void SdlVideo::Redraw() {
     }
   } else if (CoversDisplay()) {
     full_screen_reached_ = true;
-  } else if (full_screen_reached_ && !full_screen_asked_again_) {
-    // Reached, then given up by the window system while SDL still counts the window as full
-    // screen: Wine under openbox now and then applies the window manager's answer to the
-    // window's earlier state after the new one. Asked for once more, as the player asked.
-    full_screen_asked_again_ = true;
-    full_screen_reached_ = false;
-    SDL_SetWindowFullscreen(window_, 0);
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    full_screen_slipped_at_.reset();
+  } else if (full_screen_reached_) {
+    full_screen_slipped_at_ = SDL_GetTicks64();
   }
   MeasureDrawable();
   Render(true);
@@ -176,7 +171,8 @@ void SdlVideo::ToggleFullscreen() {
   // out) is left as usual, so that the second Alt+Enter restores the window.
   const bool slipped = Fullscreen() && full_screen_reached_ && !CoversDisplay();
   full_screen_reached_ = false;
-  full_screen_asked_again_ = false;
+  full_screen_slipped_at_.reset();
+  full_screen_asked_again_ = 0;
   if (slipped) {
     SDL_SetWindowFullscreen(window_, 0);
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -186,6 +182,24 @@ void SdlVideo::ToggleFullscreen() {
   // The window system may carry the switch out later (a window manager's answer comes as a
   // resize) or never (none to carry it out): the picture follows the size as it is now, and
   // again at each resize.
+  Redraw();
+}
+
+void SdlVideo::Settle() {
+  // Reached, then given up by the window system while SDL still counts the window as full
+  // screen: Wine under openbox now and then applies the window manager's answers to the
+  // window's earlier states after the new one, and the size goes back and forth a few times
+  // in a tenth of a second, ending on either. Once it has been still for a while, the full
+  // screen the player asked for is asked for again, a few times at most.
+  constexpr uint64_t kStillMs = 250;
+  constexpr int kAsksAgain = 3;
+  if (!full_screen_slipped_at_ || SDL_GetTicks64() - *full_screen_slipped_at_ < kStillMs) return;
+  full_screen_slipped_at_.reset();
+  if (!Fullscreen() || CoversDisplay() || full_screen_asked_again_ >= kAsksAgain) return;
+  ++full_screen_asked_again_;
+  full_screen_reached_ = false;
+  SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   Redraw();
 }
 

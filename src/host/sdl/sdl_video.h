@@ -55,6 +55,9 @@ class SdlVideo {
   // laid out for the window's size as it now is.
   void Redraw();
   void ToggleFullscreen();
+  // Called at each sync: a full screen the window system gave up by itself is asked for again
+  // once the window's size has been still for a moment.
+  void Settle();
   bool Fullscreen() const;
   // Takes the window off the screen at once (the program has ended; what remains is
   // closing the sound).
@@ -113,8 +116,10 @@ class SdlVideo {
   std::optional<WindowSize> frame_to_fit_;
   // The window has covered its display since the last switch to the full screen.
   bool full_screen_reached_ = false;
-  // And slipped since, and was asked for again (once a switch).
-  bool full_screen_asked_again_ = false;
+  // When it was last given up again by the window system (while still wanted), and how often
+  // it was asked for again since the switch.
+  std::optional<uint64_t> full_screen_slipped_at_;
+  int full_screen_asked_again_ = 0;
   int drawable_width_ = kWindowWidth;
   int drawable_height_ = kWindowHeight;
   SDL_PixelFormat* format_ = nullptr;  // the format composed in
