@@ -183,7 +183,7 @@ source "$root/tests/smoke/player_pace.sh"
 menu_blue='rgb(4,4,255)'
 # steady_title WINDOW OUT: waits up to 15 s for the title menu, drawn (its lines in their
 # start colours, in the band of rows 135 to 180 of the picture) and still for a quarter of a
-# second; its picture in OUT.
+# second; its picture in OUT (the last one taken beside it, OUT-last.png, when it never was).
 steady_title() {
   local i band
   for i in $(seq 1 60); do
@@ -197,6 +197,7 @@ steady_title() {
     fi
     sleep 0.25
   done
+  mv "$work/steady-60.png" "${2%.png}-last.png" 2>/dev/null
   rm -f "$work"/steady-*.png
   return 1
 }
@@ -503,8 +504,12 @@ scaled_server="$x_server_pid"
 export DISPLAY="$x_display"
 openbox >/dev/null 2>&1 &
 pids+=($!)
+for _ in $(seq 1 50); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.1
+done
 xdotool mousemove 0 0
-SDL_AUDIODRIVER=dummy "$native" --window-size=1440x1080 >/dev/null 2>&1 &
+SDL_AUDIODRIVER=dummy "$native" --window-size=1440x1080 >"$work/native-1440x1080.txt" 2>&1 &
 native_pid=$!
 pids+=($native_pid)
 window="$(find_full_window "$native_pid" 1440x1080)"
@@ -513,6 +518,8 @@ scaled_reference=""
 [ -z "$window" ] || xdotool mousemove --window "$window" 0 0
 if [ -n "$window" ] && steady_title "$window" "$work/native-title-1440x1080.png"; then
   scaled_reference="$work/native-title-1440x1080.png"
+else
+  fail "the native build drew no steady title in a 1440x1080 window (window '$window': $(xdotool search --name '^Hexavarion$' getwindowgeometry %@ 2>&1 | tr '\n' ' '))"
 fi
 python3 "$root/tests/smoke/close_window.py" "$window" 2>/dev/null
 wait_end "$native_pid" 100
@@ -530,7 +537,9 @@ for scale in "144 1440x1080" "192 1920x1440"; do
     pass "at $((dots * 100 / 96)) % the window opens at $size"
   elif ! xdotool mousemove --window "$window" 0 0; then
     fail "the pointer could not be moved into the window at $size"
-  elif [ -n "$scaled_reference" ] && shows_picture "$window" "$scaled_reference" "$work/wine-title-$size.png"; then
+  elif [ -z "$scaled_reference" ]; then
+    pass "at $((dots * 100 / 96)) % the window opens at $size (no native picture to compare with)"
+  elif shows_picture "$window" "$scaled_reference" "$work/wine-title-$size.png"; then
     pass "at $((dots * 100 / 96)) % the window opens at $size, its title the native build's at that size, pixel for pixel"
   else
     fail "at $((dots * 100 / 96)) % the title differs from the native build's at $size (wine-title-$size.png)"

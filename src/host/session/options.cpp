@@ -23,7 +23,7 @@ constexpr std::array kOptions{
     OptionName{"version", Takes::Nothing, "", "show the version and end"},
     OptionName{"fullscreen", Takes::Nothing, "", "start on the full screen (Alt+Enter switches)"},
     OptionName{"window", Takes::Nothing, "", "start in a window (the default)"},
-    OptionName{"window-size", Takes::Value, "WxH", "the window's inner size in pixels (default 960x720)"},
+    OptionName{"window-size", Takes::Value, "WxH", "the window's inner size in pixels (default 960x720 times the display's scale)"},
     OptionName{"no-audio", Takes::Nothing, "", "open no audio device; the game keeps its time"},
     OptionName{"data-dir", Takes::Value, "DIR", "look for the data files in DIR first"},
     OptionName{"record", Takes::Value, "FILE", "write the session's input to FILE"},
