@@ -39,7 +39,7 @@ if ! on_own_display; then
     exit 0
   fi
   rm -f "$root/build/wine-install.log"
-  ensure_packages xvfb openbox xdotool x11-apps imagemagick python3 binutils-mingw-w64-x86-64
+  ensure_packages xvfb openbox xdotool x11-apps x11-utils imagemagick python3 binutils-mingw-w64-x86-64
   recording=""
   if [ -n "${2:-}" ]; then
     [ -s "$2" ] || { echo "wine check: no recording at $2" >&2; exit 1; }
