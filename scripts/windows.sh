@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the game for 64-bit Windows and packs it: build/windows/hexavarion-VERSION-win64.zip,
-# holding a folder with hexavarion.exe (icon and version resource in it, statically linked:
-# no DLL beside it), the data folder, README.txt and LICENSE.txt.
+# holding a folder with hexavarion.exe (icon, manifest and version resource in it, statically
+# linked: no DLL beside it), the data folder, README.txt and LICENSE.txt; and the installer of
+# the same files, build/windows/hexavarion-VERSION-win64-setup.exe (dist/hexavarion.nsi, made
+# with Debian's NSIS).
 #
 #   bash scripts/windows.sh
 #
@@ -10,7 +12,7 @@
 # cache outside the clone (scripts/debian_sdl.sh), one folder per SDL and compiler version.
 # The data files are made by the asset tools of the native release build (build/release),
 # since those run here.
-# Prints the zip's path as its last line.
+# Prints the zip's path and then the installer's as its last two lines.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/ensure_packages.sh"
@@ -18,7 +20,7 @@ source "$root/scripts/debian_sdl.sh"
 
 # The cross compilers and windres; dpkg-dev for apt-get source.
 windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-                  mingw-w64-tools dpkg-dev)
+                  mingw-w64-tools dpkg-dev nsis)
 ensure_packages "${HEXAVARION_BUILD_PACKAGES[@]}" "${windows_packages[@]}"
 
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
@@ -63,4 +65,16 @@ rm -f "$zip"
 (cd "$out/package" && find "$name" -type f | LC_ALL=C sort > "$out/package.list" &&
   cmake -E tar cf "$zip" --format=zip --mtime="$stamp" --files-from="$out/package.list")
 rm -f "$out/package.list"
+
+# The installer: the same folder, and for its uninstaller the list of what it holds (files,
+# then folders deepest first), so that it takes away exactly that.
+files="$out/installer-files.nsh"
+(cd "$stage" && {
+  find . -type f | LC_ALL=C sort | sed 's#^\./##; s#/#\\#g; s#.*#  Delete "$INSTDIR\\&"#'
+  find . -mindepth 1 -type d | LC_ALL=C sort -r | sed 's#^\./##; s#/#\\#g; s#.*#  RMDir "$INSTDIR\\&"#'
+}) > "$files"
+setup="$out/$name-setup.exe"
+makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DICON="$native/icons/hexavarion.ico" -DFILES="$files" \
+  -DOUTFILE="$setup" "$root/dist/hexavarion.nsi" > "$out/installer.log" || { cat "$out/installer.log"; exit 1; }
 echo "$zip"
+echo "$setup"

@@ -29,6 +29,35 @@ TEST(Files, OfSeveralSpellingsTheExactOneElseTheFirstInByteOrder) {
   EXPECT_EQ(lookup.Find("Board.pal"), folder.Path() / "board.pal");
 }
 
+// Paths become text and back on Windows through these; names in any script go both ways
+// unchanged, and what is not text (a lone surrogate, a stray byte) becomes U+FFFD instead of
+// an exception.
+TEST(Files, NamesInAnyScriptGoBetweenUtf16AndUtf8AndWhatIsNotTextBecomesAReplacement) {
+  struct Case {
+    const char* name;
+    std::u16string utf16;
+    std::string utf8;
+  };
+  for (const Case& c : {
+           Case{"ASCII", u"data\\zerlin.pal", "data\\zerlin.pal"},
+           Case{"Latin, Cyrillic, Greek", u"f\u00fcr \u0418\u0433\u0440\u044b \u03a0\u03b1\u03b9",
+                "f\xc3\xbcr \xd0\x98\xd0\xb3\xd1\x80\xd1\x8b \xce\xa0\xce\xb1\xce\xb9"},
+           Case{"CJK", u"\u6e38\u620f", "\xe6\xb8\xb8\xe6\x88\x8f"},
+           Case{"beyond the first plane", u"\U0002000B", "\xf0\xa0\x80\x8b"},
+       }) {
+    EXPECT_EQ(Utf8FromUtf16(c.utf16), c.utf8) << c.name;
+    EXPECT_EQ(Utf16FromUtf8(c.utf8), c.utf16) << c.name;
+  }
+  EXPECT_EQ(Utf8FromUtf16(std::u16string{u'a', char16_t{0xD800}, u'b', char16_t{0xDC00}}), "a\xef\xbf\xbd" "b\xef\xbf\xbd");
+  for (const std::string bad : {"\xff", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe6\xb8"}) {
+    EXPECT_EQ(Utf16FromUtf8("a" + bad + "b").substr(0, 2), u"a\uFFFD") << bad;
+    EXPECT_EQ(Utf16FromUtf8("a" + bad + "b").back(), u'b') << bad;
+  }
+  // Elsewhere a path is its bytes, both ways.
+  const std::string name = "\xd0\x98\xd0\xb3\xd1\x80\xd1\x8b/\xff";
+  EXPECT_EQ(PathText(PathFromText(name)), name);
+}
+
 // Run where the file's permissions count: as root, in a child that has given up root.
 TEST(Files, AFileThatIsThereButCannotBeReadIsUnreadableNotMissing) {
   const TempFolder folder("hexavarion_unreadable_test");

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/sdl/sdl_video.h"
@@ -48,6 +49,56 @@ TEST_F(DummyWindow, OpensAsTheSettingsSayButNeverBelowTheSmallestSize) {
   EXPECT_TRUE(full->Fullscreen());
   full->ToggleFullscreen();
   EXPECT_FALSE(full->Fullscreen());
+}
+
+// The default follows the display's scale; a size asked for is in pixels; either is made the
+// largest 4:3 size that fits when the display's usable area is too small for it.
+TEST(OpeningSize, TheDefaultFollowsTheScaleAndNothingOpensLargerThanTheUsableArea) {
+  struct Case {
+    const char* name;
+    std::optional<WindowSize> asked;
+    double scale;
+    WindowSize room;
+    WindowSize opens;
+  };
+  const WindowSize large{7680, 4320};
+  for (const Case& c : {
+           Case{"100 %", std::nullopt, 1.0, large, {960, 720}},
+           Case{"125 %", std::nullopt, 1.25, large, {1200, 900}},
+           Case{"150 %", std::nullopt, 1.5, large, {1440, 1080}},
+           Case{"200 %", std::nullopt, 2.0, large, {1920, 1440}},
+           Case{"200 % on a laptop's 1920 x 1032 work area", std::nullopt, 2.0, {1920, 1032}, {1376, 1032}},
+           Case{"a scale that cannot be told", std::nullopt, 0.0, large, {960, 720}},
+           Case{"an asked size stays in pixels", WindowSize{640, 480}, 2.0, large, {640, 480}},
+           Case{"an asked size below the smallest", WindowSize{150, 100}, 1.0, large, {320, 240}},
+           Case{"an asked size larger than the area", WindowSize{16000, 12000}, 1.0, {1280, 1024}, {1280, 960}},
+           Case{"an asked size only too tall", WindowSize{1000, 2000}, 1.0, {1280, 1024}, {1280, 960}},
+           Case{"an area left by a frame", WindowSize{1280, 960}, 1.0, {1278, 1001}, {1276, 957}},
+           Case{"an area smaller than the smallest window", std::nullopt, 1.0, {300, 200}, {320, 240}},
+       }) {
+    EXPECT_EQ(SdlVideo::OpeningSize(c.asked, c.scale, c.room), c.opens) << c.name;
+  }
+}
+
+TEST_F(DummyWindow, AWindowTooLargeForTheDisplayOpensAsLargeAsFitsAndSaysSo) {
+  SDL_SetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS, "0,0,1280,1024");
+  ::testing::internal::CaptureStderr();
+  const std::unique_ptr<SdlVideo> video = Open({WindowSize{16000, 12000}});
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  SDL_SetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS, nullptr);
+  ASSERT_TRUE(video);
+  EXPECT_EQ(video->DrawableSize(), std::make_pair(1280, 960));
+  EXPECT_EQ(said,
+            "hexavarion: a 16000x12000 window does not fit the display's usable area of 1280x1024: it opens as large "
+            "as fits, 4:3\n");
+  // The default that does not fit says nothing: it is the default.
+  ::testing::internal::CaptureStderr();
+  SDL_SetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS, "0,0,800,600");
+  const std::unique_ptr<SdlVideo> small = Open({});
+  SDL_SetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS, nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  ASSERT_TRUE(small);
+  EXPECT_EQ(small->DrawableSize(), std::make_pair(800, 600));
 }
 
 TEST_F(DummyWindow, AResizeBelowTheSmallestSizeIsUndoneAndThePictureFollowsTheSize) {

@@ -6,10 +6,23 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace hexavarion {
+
+// A path as UTF-8 text, for messages and for comparing names, on every system and whatever
+// the name: on Windows its UTF-16 converted, elsewhere its bytes as they are. Never throws
+// (std::filesystem's own conversions throw on Windows for a name that is not valid UTF-16).
+std::string PathText(const std::filesystem::path& path);
+// A path from UTF-8 text (the command line, the environment, SDL's answers): on Windows made
+// UTF-16, elsewhere the bytes as they are. Never throws.
+std::filesystem::path PathFromText(std::string_view text);
+// The conversions behind them: a lone surrogate, or a byte that is not part of a UTF-8
+// sequence, becomes U+FFFD, so every name still reads as text.
+std::string Utf8FromUtf16(std::u16string_view units);
+std::u16string Utf16FromUtf8(std::string_view text);
 
 class FileLookup {
  public:

@@ -58,7 +58,7 @@ OpenedFile Machine::OpenFile(std::string_view name) {
   auto note_problem = [&](std::string_view why) {
     std::string folders;
     for (const std::filesystem::path& folder : options_.file_folders) {
-      folders += (folders.empty() ? "" : ", ") + folder.string();
+      folders += (folders.empty() ? "" : ", ") + PathText(folder);
     }
     std::string line = "the data file " + std::string(name) + " " + std::string(why) +
                        " (folders searched: " + (folders.empty() ? "none" : folders) + ")";
@@ -70,7 +70,7 @@ OpenedFile Machine::OpenFile(std::string_view name) {
     return {};
   }
   auto unreadable = [&]() {
-    note_problem("cannot be read at " + path->string());
+    note_problem("cannot be read at " + PathText(*path));
     return OpenedFile{std::nullopt, true};
   };
   std::ifstream in(*path, std::ios::binary | std::ios::ate);

@@ -19,7 +19,7 @@ play() {
   local name="$1"
   shift
   local window
-  eval 'BLASTER="A220 I5 D1" SDL_AUDIODRIVER=nosuchdriver LSAN_OPTIONS="suppressions=$here/lsan.supp" "$game" '"$*"' &'
+  eval 'BLASTER="A220 I5 D1" SDL_AUDIODRIVER=nosuchdriver LSAN_OPTIONS="suppressions=$here/lsan.supp" "$game" --no-settings '"$*"' &'
   local pid=$!
   if ! window="$(find_window "$pid" 30)"; then
     echo "FAIL $name: no window within 30 s"

@@ -21,9 +21,9 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 [ "$manager" = openbox ] && start_openbox "$work/openbox.log"
 
-start_game() {
+start_game() {  # [OPTION]...
   BLASTER="A220 I5 D1" SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0" \
-    "$game" --no-settings >"$work/stdout" 2>"$work/stderr" &
+    "$game" --no-settings "$@" >"$work/stdout" 2>"$work/stderr" &
   game_pid=$!
   # A sanitized build on a busy machine can take a while to open its window.
   if ! window="$(find_window "$game_pid" 90)"; then
@@ -120,6 +120,28 @@ else
   [ "$code" -eq 0 ] || fail "the window destroyed from outside gave status $code"
   [ "$lines" -eq 1 ] || fail "the window destroyed from outside gave $lines lines on standard error"
   echo "window destroyed: status $code, standard error: $(cat "$work/stderr")"
+fi
+
+# A window asked for larger than the screen (1280 x 1024) opens as large as fits, 4:3, with
+# its frame on the screen, and says so in one line.
+if start_game --window-size=16000x12000; then
+  read -r w h < <(window_size)
+  read -r x y < <(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')
+  # The frame's left, right, top and bottom, where a window manager drew one.
+  read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null |
+    sed -n 's/.* = //p' | tr -d ',' | awk 'NF == 4 {print; next} END {if (NR == 0) print "0 0 0 0"}')
+  echo "asked 16000x12000: window ${w}x${h} at ${x},${y}, frame ${left:-0} ${right:-0} ${top:-0} ${bottom:-0}; standard error: $(cat "$work/stderr")"
+  [ $((w * 3)) -eq $((h * 4)) ] || fail "the window too large for the screen opened at ${w}x${h}, not 4:3"
+  if [ $((x - ${left:-0})) -lt 0 ] || [ $((y - ${top:-0})) -lt 0 ] ||
+     [ $((x + w + ${right:-0})) -gt 1280 ] || [ $((y + h + ${bottom:-0})) -gt 1024 ]; then
+    fail "the window too large for the screen reaches past it"
+  fi
+  [ "$w" -ge 1200 ] || fail "the window too large for the screen was made smaller than it need be (${w}x${h})"
+  [ "$(wc -l <"$work/stderr")" -eq 1 ] && grep -q "does not fit" "$work/stderr" ||
+    fail "the window too large for the screen was not said so in one line"
+  python3 "$here/close_window.py" "$window"
+  wait_end "$game_pid" 50
+  [ "$ended" = "still running" ] || game_pid=""
 fi
 
 # The ending signals.

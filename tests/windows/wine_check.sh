@@ -6,6 +6,7 @@
 #   - unpacked to a temporary folder and started from elsewhere, it finds its data beside
 #     itself, opens its window and draws the title menu exactly as the native build does;
 #   - a two-player match is played with the mouse to a win (the code entered, then guessed),
+#     each click made once at a player's pace and each taken,
 #     the sound reaches the system's default device, and EXIT ends it with status 0;
 #   - that match, recorded under Wine, replays on Linux to the same end, and a recording
 #     made on Linux replays under Wine to the same end (same time, status, last frame and
@@ -38,19 +39,20 @@ if ! on_own_display; then
     exit 0
   fi
   rm -f "$root/build/wine-install.log"
-  ensure_packages xvfb openbox xdotool x11-apps imagemagick python3 binutils-mingw-w64-x86-64
+  ensure_packages xvfb openbox xdotool x11-apps x11-utils imagemagick python3 binutils-mingw-w64-x86-64
   recording=""
   if [ -n "${2:-}" ]; then
     [ -s "$2" ] || { echo "wine check: no recording at $2" >&2; exit 1; }
     recording="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
   fi
-  zip="$(bash "$root/scripts/windows.sh" | tail -n 1)"
-  exec timeout 900 bash "$x_display_script" bash "${BASH_SOURCE[0]}" "$native" "$zip" "$recording"
+  packages="$(bash "$root/scripts/windows.sh" | tail -n 2)"
+  exec timeout 900 bash "$x_display_script" bash "${BASH_SOURCE[0]}" "$native" "$recording" $packages
 fi
 
 native="$1"
-zip="$2"
-recording="$3"
+recording="$2"
+zip="$3"
+setup="$4"
 work="$(mktemp -d)"
 keep="$root/build/windows/wine_check"
 rm -rf "$keep"
@@ -59,6 +61,7 @@ cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   [ -z "${WINEPREFIX:-}" ] || wineserver -k 2>/dev/null
+  [ -z "${scaled_server:-}" ] || kill "$scaled_server" 2>/dev/null
   mkdir -p "$keep"
   cp "$work"/*.png "$keep"/ 2>/dev/null
   rm -rf "$work"
@@ -76,10 +79,12 @@ fail() {
 }
 
 # --- The package's contents ------------------------------------------------------------
-# Unpacked where a player might: a folder whose name has a blank and a letter beyond ASCII.
-mkdir -p "$work/Spiele für alle"
-(cd "$work/Spiele für alle" && cmake -E tar xf "$zip")
-folder="$(find "$work/Spiele für alle" -mindepth 1 -maxdepth 1 -type d | head -n 1)"
+# Unpacked where a player might: a folder named in Cyrillic, Greek and Chinese letters, with
+# blanks, none of them in the system's ANSI code page (1252, set below).
+players_folder="$work/Игры Παιχνίδια 游戏"
+mkdir -p "$players_folder"
+(cd "$players_folder" && cmake -E tar xf "$zip")
+folder="$(find "$players_folder" -mindepth 1 -maxdepth 1 -type d | head -n 1)"
 exe="$folder/hexavarion.exe"
 missing=""
 for file in hexavarion.exe README.txt data/zerlin.pal data/zerlin.bsv data/board.pal data/board.bsv \
@@ -104,18 +109,21 @@ done
 if [ -z "$foreign" ]; then pass "the program imports Windows' own DLLs only: $imports"
 else fail "the program needs DLLs that Windows does not have:$foreign"; fi
 
-# Resources of the types icon (3), icon group (14) and version (16), the version's strings
-# in UTF-16 as Windows reads them.
+# Resources of the types icon (3), icon group (14), version (16) and manifest (24), the
+# version's strings in UTF-16 as Windows reads them; the manifest declares per-monitor DPI
+# awareness and asks for no administrator.
 version="$(basename "$folder" | sed 's/^hexavarion-//; s/-win64$//')"
 types="$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n '/The .rsrc Resource Directory section/,$p' |
          sed -n 's/^[0-9a-f]*   Entry: ID: 0x0*\([0-9a-f]*\),.*/\1/p' | tr '\n' ' ')"
 # The icon file the resource was made from reads as the six pictures, 16 to 256 pixels.
 icon_sizes="$(identify -format '%wx%h ' "$root/build/release/icons/hexavarion.ico" 2>/dev/null)"
-if [ "$types" = "3 e 10 " ] && strings -el -n 3 "$exe" | grep -qx "$version" &&
-   [ "$icon_sizes" = "16x16 32x32 48x48 64x64 128x128 256x256 " ]; then
-  pass "the program carries its icon and version $version"
+if [ "$types" = "3 e 10 18 " ] && strings -el -n 3 "$exe" | grep -qx "$version" &&
+   [ "$icon_sizes" = "16x16 32x32 48x48 64x64 128x128 256x256 " ] &&
+   strings -n 8 "$exe" | grep -q '<dpiAwareness [^>]*>PerMonitorV2, PerMonitor<' &&
+   strings -n 8 "$exe" | grep -q 'requestedExecutionLevel level="asInvoker"'; then
+  pass "the program carries its icon, version $version and manifest (per-monitor DPI aware, as invoker)"
 else
-  fail "the program's icon or version resource ($version) is missing (resource types: $types; icon: $icon_sizes)"
+  fail "the program's icon, version ($version) or manifest resource is missing (resource types: $types; icon: $icon_sizes)"
 fi
 
 # --- The desktop ------------------------------------------------------------------------
@@ -123,7 +131,9 @@ openbox >/dev/null 2>&1 &
 pids+=($!)
 # A fresh Wine prefix, and a home whose ALSA default is a file: what Wine plays goes there
 # (float32 stereo at 44.1 kHz) instead of to a sound card the machine lacks.
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all HOME="$work/home"
+# Wine's names of files in UTF-8 (a C locale would leave it ASCII), and the Windows locale
+# en-US that the C locale stands for, whose ANSI code page is 1252.
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all HOME="$work/home" LC_ALL=C.UTF-8
 mkdir -p "$HOME"
 cat > "$HOME/.asoundrc" <<EOF
 pcm.!default { type file slave.pcm "null" file "$work/sound.raw" format "raw" }
@@ -133,6 +143,10 @@ wineboot -i >/dev/null 2>&1
 # Wine's ALSA driver, not a sound server it might find or start.
 wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d alsa /f >/dev/null 2>&1
 echo "wine check: a fresh prefix in $(awk -v a="$start_prefix" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }') s"
+code_page="$(wine reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP 2>/dev/null | tr -d '\r' |
+  awk '$1 == "ACP" {print $3}')"
+if [ "$code_page" = 1252 ]; then pass "the system's ANSI code page is 1252"
+else fail "the system's ANSI code page is '$code_page', not 1252"; fi
 # The emulated PC's environment has the card's BLASTER by default, on Windows as on Linux.
 unset BLASTER
 export ASAN_OPTIONS=detect_leaks=0
@@ -146,12 +160,12 @@ count_colour() {
   /usr/bin/convert "$1" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" \
     -format '%[fx:round(mean*w*h)]' info:
 }
-# The window of a program, 960 x 720, within 30 s; empty if none.
+# The window of a program, 960 x 720 (or SIZE), within 30 s; empty if none.
 find_full_window() {
-  local pid="$1" window
+  local pid="$1" size="${2:-960x720}" window
   for _ in $(seq 1 150); do
     for window in $(xdotool search --onlyvisible --name '^Hexavarion$' 2>/dev/null); do
-      if xdotool getwindowgeometry "$window" 2>/dev/null | grep -q 'Geometry: 960x720'; then
+      if xdotool getwindowgeometry "$window" 2>/dev/null | grep -q "Geometry: $size\$"; then
         echo "$window"
         return 0
       fi
@@ -163,33 +177,41 @@ find_full_window() {
 }
 # wait_end PID TENTHS, shared with the smoke tests.
 source "$root/tests/smoke/x_session.sh"
-# The driver's position (x 0 to 639, y 0 to 199) as a point of the 960 x 720 window.
-at() { awk -v x="$1" -v y="$2" 'BEGIN { printf "%d %d", (x + 0.5) * 1.5, (y + 0.5) * 3.6 }'; }
-# Points at a driver position and clicks, then waits until the window's picture changes (a
-# click the game takes moves the pointer, and draws). A click that comes while the game is
-# not reading the mouse is lost, as on the real machine, so one that changed nothing within
-# 3 s is made again, once.
-click_at() {
-  local window="$1" try
-  # shellcheck disable=SC2046
-  xdotool mousemove --window "$window" $(at "$2" "$3")
-  sleep 0.3
-  capture "$window" "$work/before-click.png"
-  for try in 1 2; do
-    xdotool click 1
-    for _ in $(seq 1 12); do
-      sleep 0.25
-      capture "$window" "$work/after-click.png"
-      same_picture "$work/before-click.png" "$work/after-click.png" || { rm -f "$work"/*-click.png; return 0; }
-    done
-  done
-  rm -f "$work"/*-click.png
-  echo "wine check: a click at driver position $2,$3 changed nothing"
-}
+# Clicks at a player's pace, each once (pace_click, pace_lost), shared with the native match.
+source "$root/tests/smoke/player_pace.sh"
 
 # The title's start colours: the menu lines (entries 250 to 254) red 1, green 1, blue 63.
 menu_blue='rgb(4,4,255)'
-menu_band="960x162+0+486"
+# steady_title WINDOW OUT: waits up to 15 s for the title menu, drawn (its lines in their
+# start colours, in the band of rows 135 to 180 of the picture) and still for a quarter of a
+# second; its picture in OUT (the last one taken beside it, OUT-last.png, when it never was).
+steady_title() {
+  local i band
+  for i in $(seq 1 60); do
+    capture "$1" "$work/steady-$i.png"
+    band="$(identify -format '%wx%[fx:round(h*0.225)]+0+%[fx:round(h*0.675)]' "$work/steady-$i.png" 2>/dev/null)"
+    if [ "$i" -gt 1 ] && same_picture "$work/steady-$i.png" "$work/steady-$((i - 1)).png" &&
+       [ "$(count_colour "$work/steady-$i.png" "$band" "$menu_blue")" -gt 1000 ]; then
+      cp "$work/steady-$i.png" "$2"
+      rm -f "$work"/steady-*.png
+      return 0
+    fi
+    sleep 0.25
+  done
+  mv "$work/steady-60.png" "${2%.png}-last.png" 2>/dev/null
+  rm -f "$work"/steady-*.png
+  return 1
+}
+# shows_picture WINDOW PICTURE OUT: waits up to 20 s for the window to show PICTURE pixel
+# for pixel; the last capture in OUT.
+shows_picture() {
+  for _ in $(seq 1 80); do
+    capture "$1" "$3"
+    same_picture "$3" "$2" && return 0
+    sleep 0.25
+  done
+  return 1
+}
 
 # --- The reference: the native build's title frame -----------------------------------
 xdotool mousemove 0 0
@@ -198,20 +220,7 @@ native_pid=$!
 pids+=($native_pid)
 window="$(find_full_window "$native_pid")"
 reference=""
-if [ -n "$window" ]; then
-  # The title is drawn once the menu lines stand and nothing changes for half a second.
-  for i in $(seq 1 60); do
-    capture "$window" "$work/native-$i.png"
-    if [ "$i" -gt 1 ] && same_picture "$work/native-$i.png" "$work/native-$((i - 1)).png" &&
-       [ "$(count_colour "$work/native-$i.png" "$menu_band" "$menu_blue")" -gt 1000 ]; then
-      cp "$work/native-$i.png" "$work/native-title.png"
-      reference="$work/native-title.png"
-      break
-    fi
-    sleep 0.25
-  done
-  rm -f "$work"/native-[0-9]*.png
-fi
+if [ -n "$window" ] && steady_title "$window" "$work/native-title.png"; then reference="$work/native-title.png"; fi
 python3 "$root/tests/smoke/close_window.py" "$window" 2>/dev/null
 wait_end "$native_pid" 100
 [ "$ended" != "still running" ] || kill "$native_pid" 2>/dev/null
@@ -222,9 +231,10 @@ fi
 
 # --- A match under Wine -------------------------------------------------------------
 # Started from another folder: the data must be found beside the executable. The session is
-# recorded, to be replayed on Linux.
+# recorded, into the players' folder, to be replayed on Linux.
 xdotool mousemove 0 0
-wine "$exe" --no-settings --record=wine-match.recording >"$work/wine-stdout.txt" 2>"$work/wine-stderr.txt" &
+match_recording="$players_folder/партия αγώνας 比赛.recording"
+wine "$exe" --no-settings --record="$match_recording" >"$work/wine-stdout.txt" 2>"$work/wine-stderr.txt" &
 game_pid=$!
 pids+=($game_pid)
 window="$(find_full_window "$game_pid")"
@@ -235,44 +245,30 @@ if [ -z "$window" ]; then
 fi
 pass "the window appears under Wine"
 
-drawn=""
-for i in $(seq 1 80); do
-  capture "$window" "$work/wine-title.png"
-  if same_picture "$work/wine-title.png" "$reference"; then drawn=yes; break; fi
-  sleep 0.25
-done
-if [ -n "$drawn" ]; then pass "the title menu under Wine is the native build's title frame, pixel for pixel"
+if shows_picture "$window" "$reference" "$work/wine-title.png"; then pass "the title menu under Wine is the native build's title frame, pixel for pixel"
 else fail "the title under Wine differs from the native build's (wine-title.png, native-title.png)"; fi
 
-# Menu items by the driver's rows: START 139, PLAYERS 147, EXIT 171; x 300 is inside all.
-click_at "$window" 300 147
-capture "$window" "$work/wine-two-players.png"
-click_at "$window" 300 139
-# The code, then the same colours as the guess: pegs 1 to 4 of the palette bar, centred at
-# screen column 174 + 17 (c - 1), row 28 (driver x twice the column plus one, y the row plus 1).
-for colour in 1 2 3 4; do click_at "$window" $((351 + 34 * (colour - 1))) 29; done
-capture "$window" "$work/wine-code-entered.png"
-for colour in 1 2 3 4; do click_at "$window" $((351 + 34 * (colour - 1))) 29; done
-
-# The win: the spoken score, the reveal and "You win(Enter)" fading in to full green on the
-# bottom line (driver rows 192 to 199).
-won=""
-for i in $(seq 1 120); do
+# The match at a player's pace: PLAYERS, SOUND off and on, START, the code and the same
+# colours as the guess. A click while the game is not reading the mouse is lost, as on the
+# real machine; these come while it reads.
+pace_start "$work/clicks"
+pace_wait_steady "$window" 10
+if ! pace_match "$window"; then
+  fail "the board did not stand still within 10 s of START"
+elif pace_won "$window" 30; then
+  pass "a two-player match is played to a win"
+else
   capture "$window" "$work/wine-end.png"
-  if [ "$(count_colour "$work/wine-end.png" "960x30+0+690" 'rgb(0,255,0)')" -gt 100 ]; then won=yes; break; fi
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.25
-done
-if [ -n "$won" ]; then pass "a two-player match is played to a win"
-else fail "no win shown after the code was entered and guessed (wine-code-entered.png, wine-end.png)"; fi
+  fail "no win shown after the code was entered and guessed (wine-end.png)"
+fi
+if lost="$(pace_lost)"; then pass "each of the match's $pace_count clicks, made once at a player's pace, was taken"
+else fail "clicks lost: $lost"; cp "$work"/clicks/*.png "$work"/ 2>/dev/null; fi
 
 xdotool key Return
-sleep 1
+pace_wait_steady "$window" 10
 # EXIT: the window goes, so there is no picture to wait for.
 # shellcheck disable=SC2046
-xdotool mousemove --window "$window" $(at 300 171)
-sleep 0.3
-xdotool click 1
+xdotool mousemove --window "$window" $(pace_point 300 171) sleep 0.08 mousedown 1 sleep 0.12 mouseup 1
 wait_end "$game_pid" 100
 if [ "$ended" = "0" ]; then pass "EXIT ends the program with status 0"
 else fail "EXIT: status $ended 10 s after the click"; cat "$work/wine-stderr.txt"; fi
@@ -297,8 +293,8 @@ else
 fi
 
 # --- Recordings, both ways -----------------------------------------------------------
-if [ -s "$work/wine-match.recording" ]; then
-  SDL_AUDIODRIVER=dummy timeout 300 "$native" --no-settings --replay="$work/wine-match.recording" >"$work/native-replay.txt" 2>&1
+if [ -s "$match_recording" ]; then
+  SDL_AUDIODRIVER=dummy timeout 300 "$native" --no-settings --replay="$match_recording" >"$work/native-replay.txt" 2>&1
   status=$?
   if [ "$status" = "0" ]; then pass "the match recorded under Wine replays on Linux to the same end"
   else fail "the match recorded under Wine, replayed on Linux: status $status"; cat "$work/native-replay.txt"; fi
@@ -333,29 +329,20 @@ window="$(find_full_window "$game_pid")"
 if [ -n "$window" ]; then
   # Alt+Enter to the window, after a click into the title's picture (no menu item there:
   # the game only draws its menu again), since Wine does not always hand the keyboard to a
-  # window the window manager activates. Under openbox, Wine now and then gives the full
-  # screen up again a moment after it was reached; the program then takes the next Alt+Enter
-  # as a new request for it. So a switch counts when the size has held for a second, and is
-  # asked for again, up to six times, when it has not.
+  # window the window manager activates. A switch counts when the size has held for a
+  # second: each is asked for once.
   size_now() { xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
   switch_to() {
-    local try
-    for try in 1 2 3 4 5 6; do
-      xdotool windowactivate --sync "$window" 2>/dev/null
-      xdotool mousemove --window "$window" 150 150 click 1
-      sleep 0.5
-      xdotool key alt+Return
-      for _ in $(seq 1 25); do
-        sleep 0.2
-        [ "$(size_now)" = "$1" ] && break
-      done
-      sleep 1
-      size="$(size_now)"
-      if [ "$size" = "$1" ]; then
-        [ "$try" = 1 ] || echo "wine check: $1 held at Alt+Enter number $try"
-        return 0
-      fi
+    xdotool windowactivate --sync "$window" 2>/dev/null
+    xdotool mousemove --window "$window" 150 150 click 1
+    sleep 0.5
+    xdotool key alt+Return
+    for _ in $(seq 1 25); do
+      sleep 0.2
+      [ "$(size_now)" = "$1" ] && break
     done
+    sleep 1
+    size="$(size_now)"
   }
   sleep 1
   switch_to 1280x1024
@@ -392,13 +379,18 @@ else
 fi
 
 # --- A data file missing ----------------------------------------------------------------
-# The error report on the game's screen waits for a key, then the program ends with a
-# non-zero status and names the file and the folders searched on standard error.
-cp -r "$folder" "$work/broken"
-rm "$work/broken/data/zerlin.pal"
+# The error report on the game's screen waits for a key, then the program ends with the
+# status of "File not found", 53, and names the file and every folder searched on standard
+# error, each as Windows names it: the copy's data folder in the players' folder, and the
+# folder HEXAVARION_DATA names (in the same scripts).
+broken="$players_folder/копия αντίγραφο 副本"
+cp -r "$folder" "$broken"
+rm "$broken/data/zerlin.pal"
+extra_data="$work/Данные Δεδομένα 数据"
 # It keeps its settings too, over the ones the run above left (marked, to tell them apart).
 [ -z "${settings:-}" ] || echo "# left by the run before" >>"$settings"
-wine "$work/broken/hexavarion.exe" >"$work/wine-missing-stdout.txt" 2>"$work/wine-missing-stderr.txt" &
+HEXAVARION_DATA="$(winepath -w "$extra_data" 2>/dev/null)" wine "$broken/hexavarion.exe" \
+  >"$work/wine-missing-stdout.txt" 2>"$work/wine-missing-stderr.txt" &
 game_pid=$!
 pids+=($game_pid)
 window="$(find_full_window "$game_pid")"
@@ -409,11 +401,15 @@ if [ -n "$window" ]; then
   xdotool key space
 fi
 wait_end "$game_pid" 100
-if [ "$ended" != "0" ] && [ "$ended" != "still running" ] &&
-   grep -q "zerlin.pal.*was not found" "$work/wine-missing-stderr.txt"; then
-  pass "a missing data file: the error report, a key, status $ended, the file named on standard error"
+missing_line="$(grep "zerlin.pal was not found" "$work/wine-missing-stderr.txt")"
+named=yes
+for searched in "$broken/data" "$extra_data"; do
+  grep -qF "$(winepath -w "$searched" 2>/dev/null)" <<<"$missing_line" || named=""
+done
+if [ "$ended" = "53" ] && grep -q "^File not found in module" "$work/wine-missing-stderr.txt" && [ -n "$named" ]; then
+  pass "a missing data file: the error report, a key, status 53, the file and its folders named as they are on standard error"
 else
-  fail "a missing data file: status $ended, standard error: $(head -c 600 "$work/wine-missing-stderr.txt")"
+  fail "a missing data file: status $ended, standard error: $(head -c 800 "$work/wine-missing-stderr.txt")"
 fi
 if [ -n "${settings:-}" ] && [ -f "$settings" ] && ! grep -q "left by the run before" "$settings" &&
    [ "$(ls "$(dirname "$settings")" | wc -l)" = 1 ]; then
@@ -449,6 +445,136 @@ else
   wait_end "$start_pid" 1
   fail "started without standard handles, the program showed no message box (status: $ended)"
 fi
+
+# --- The installer ----------------------------------------------------------------------
+# Installed silently for the user alone (the setup program asks for no administrator), its
+# Start menu shortcut started as a player would, uninstalled silently: nothing of it stays.
+if strings -n 8 "$setup" | grep -q 'requestedExecutionLevel level="asInvoker"'; then
+  pass "the installer ($(du -k "$setup" | cut -f1) KiB) asks for no administrator"
+else
+  fail "the installer does not run as its invoker"
+fi
+windows_folder() { winepath -u "$(wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r')" 2>/dev/null; }
+installed="$(windows_folder LOCALAPPDATA)/Programs/Hexavarion"
+shortcut="$(windows_folder APPDATA)/Microsoft/Windows/Start Menu/Programs/Hexavarion.lnk"
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Hexavarion'
+started="$(date +%s.%N)"
+wine "$setup" /S >/dev/null 2>&1
+status=$?
+install_seconds="$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')"
+# What it installs: the zip's folder, file for file, and its uninstaller.
+wanted="$( (cd "$folder" && find . -type f; echo ./uninstall.exe) | LC_ALL=C sort)"
+got="$( (cd "$installed" 2>/dev/null && find . -type f) | LC_ALL=C sort)"
+same_files=yes
+for file in $(cd "$folder" && find . -type f); do cmp -s "$folder/$file" "$installed/$file" || same_files=""; done
+if [ "$status" = 0 ] && [ "$got" = "$wanted" ] && [ -n "$same_files" ]; then
+  pass "a silent install in $install_seconds s: the zip's $(wc -l <<<"$got") files and the uninstaller in %LOCALAPPDATA%\\Programs\\Hexavarion"
+else
+  fail "the silent install (status $status) put there: $(tr '\n' ' ' <<<"$got")"
+fi
+program="$(winepath -w "$installed/hexavarion.exe" 2>/dev/null)"
+# A shortcut holds its target's path (in its link information, 8-bit) and its icon's (in
+# UTF-16, after the count of its characters).
+if [ -f "$shortcut" ] && strings -n 8 "$shortcut" | grep -qxF "$program" &&
+   strings -el -n 8 "$shortcut" | grep -qF "${program}"; then
+  pass "the Start menu shortcut starts $program and shows its icon"
+else
+  fail "no Start menu shortcut to $program: $(strings -el "$shortcut" 2>&1 | tr '\n' ' ')"
+fi
+# The installed programs list: the key's values, the size in KiB of what the folder holds.
+entry="$(wine reg query "$uninstall_key" 2>/dev/null | tr -d '\r')"
+value() { awk -v name="$1" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }' <<<"$entry"; }
+size_kib=$(($(value EstimatedSize)))
+if [ "$(value DisplayName)" = Hexavarion ] && [ "$(value DisplayVersion)" = "$version" ] &&
+   [ "$(value Publisher)" = "The Hexavarion developers" ] && [ "$(value DisplayIcon)" = "$program,0" ] &&
+   [ "$(value QuietUninstallString)" = "\"$(winepath -w "$installed/uninstall.exe")\" /S" ] &&
+   [ "$size_kib" -ge "$(du -sk "$folder" | cut -f1)" ]; then
+  pass "the installed programs list: Hexavarion $version, its publisher, icon and size ($size_kib KiB)"
+else
+  fail "the uninstall key holds: $(tr '\n' ' ' <<<"$entry")"
+fi
+# Started as the shell starts a shortcut: its target, in its working folder.
+target="$(strings -n 8 "$shortcut" 2>/dev/null | grep -m 1 -i 'hexavarion\.exe$')"
+xdotool mousemove 0 0
+(cd "$installed" && exec wine "$(winepath -u "$target" 2>/dev/null)") >/dev/null 2>&1 &
+game_pid=$!
+pids+=($game_pid)
+window="$(find_full_window "$game_pid")"
+titled=""
+[ -n "$window" ] && shows_picture "$window" "$reference" "$work/installed-title.png" && titled=yes
+[ -z "$window" ] || python3 "$root/tests/smoke/close_window.py" "$window"
+wait_end "$game_pid" 100
+if [ -n "$titled" ] && [ "$ended" = 0 ]; then pass "the shortcut's target shows the title, and closes with status 0"
+else fail "the shortcut's program: title shown '$titled', closed with status $ended (installed-title.png)"; fi
+# The uninstaller runs on from a copy of itself in the temporary folder, so that it can take
+# itself away: what it takes is looked for until it is gone, for 15 s at most.
+wine "$installed/uninstall.exe" /S >/dev/null 2>&1
+uninstall_left() {
+  left=""
+  [ ! -e "$installed" ] || left+=" the folder ($(cd "$installed" 2>/dev/null && find . | tr '\n' ' '))"
+  [ ! -e "$shortcut" ] || left+=" the shortcut"
+  ! wine reg query "$uninstall_key" >/dev/null 2>&1 || left+=" the uninstall key"
+  [ -n "$left" ]
+}
+for _ in $(seq 1 30); do uninstall_left || break; sleep 0.5; done
+if ! uninstall_left; then pass "a silent uninstall leaves no file, shortcut or key behind"
+else fail "the silent uninstall left:$left"; fi
+
+# --- Scaled displays ----------------------------------------------------------------------
+# On a 2560 x 1600 screen, with Wine's display scale (LogPixels) at 150 % and then 200 %,
+# the window opens at 1440 x 1080 and 1920 x 1440; at 150 % it shows the native build's
+# title in a window of that size pixel for pixel (drawn for the display's own pixels).
+# A new scale takes with a new Wine server, on an X server of its own.
+restart_wine() { wineserver -k 2>/dev/null; wineserver -w; }
+restart_wine
+HEXAVARION_XVFB_SCREEN=2560x1600x24 start_display
+scaled_server="$x_server_pid"
+export DISPLAY="$x_display"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 1 50); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.1
+done
+xdotool mousemove 0 0
+SDL_AUDIODRIVER=dummy "$native" --no-settings --window-size=1440x1080 >"$work/native-1440x1080.txt" 2>&1 &
+native_pid=$!
+pids+=($native_pid)
+window="$(find_full_window "$native_pid" 1440x1080)"
+scaled_reference=""
+# The pointer at the picture's top left, in both.
+[ -z "$window" ] || xdotool mousemove --window "$window" 0 0
+if [ -n "$window" ] && steady_title "$window" "$work/native-title-1440x1080.png"; then
+  scaled_reference="$work/native-title-1440x1080.png"
+else
+  fail "the native build drew no steady title in a 1440x1080 window (window '$window': $(xdotool search --name '^Hexavarion$' getwindowgeometry %@ 2>&1 | tr '\n' ' '))"
+fi
+python3 "$root/tests/smoke/close_window.py" "$window" 2>/dev/null
+wait_end "$native_pid" 100
+for scale in "144 1440x1080" "192 1920x1440"; do
+  read -r dots size <<<"$scale"
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dots" /f >/dev/null 2>&1
+  restart_wine
+  wine "$exe" --no-settings --no-audio >"$work/wine-scaled-$dots.txt" 2>&1 &
+  game_pid=$!
+  pids+=($game_pid)
+  window="$(find_full_window "$game_pid" "$size")"
+  if [ -z "$window" ]; then
+    fail "at $((dots * 100 / 96)) % the window did not open at $size: $(xdotool search --onlyvisible --name '^Hexavarion$' getwindowgeometry %@ 2>&1 | tr '\n' ' ')"
+  elif [ "$dots" != 144 ]; then
+    pass "at $((dots * 100 / 96)) % the window opens at $size"
+  elif ! xdotool mousemove --window "$window" 0 0; then
+    fail "the pointer could not be moved into the window at $size"
+  elif [ -z "$scaled_reference" ]; then
+    pass "at $((dots * 100 / 96)) % the window opens at $size (no native picture to compare with)"
+  elif shows_picture "$window" "$scaled_reference" "$work/wine-title-$size.png"; then
+    pass "at $((dots * 100 / 96)) % the window opens at $size, its title the native build's at that size, pixel for pixel"
+  else
+    fail "at $((dots * 100 / 96)) % the title differs from the native build's at $size (wine-title-$size.png)"
+  fi
+  [ -z "$window" ] || python3 "$root/tests/smoke/close_window.py" "$window"
+  wait_end "$game_pid" 100
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "wine check: $failures failed; the pictures and the programs' output are in $keep"

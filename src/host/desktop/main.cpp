@@ -15,6 +15,7 @@
 #include "host/sdl/user_folders.h"
 #include "host/session/version.h"
 #include "match/board_geometry.h"
+#include "machine/files.h"
 #include "shell/startup.h"
 
 namespace {
@@ -63,18 +64,18 @@ int main(int argc, char** argv) {
   std::optional<Recording> recording;
   if (options.replay) {
     if (const std::string why = NotARecordingFile(*options.replay); !why.empty()) {
-      SayFinalWords("", "hexavarion: " + options.replay->string() + " " + why + ", not a recording\n");
+      SayFinalWords("", "hexavarion: " + PathText(*options.replay) + " " + why + ", not a recording\n");
       return kSessionStatus;
     }
     std::ifstream in(*options.replay);
     if (!in) {
-      SayFinalWords("", "hexavarion: cannot read the recording " + options.replay->string() + "\n");
+      SayFinalWords("", "hexavarion: cannot read the recording " + PathText(*options.replay) + "\n");
       return kSessionStatus;
     }
     std::string error;
     recording = ParseRecording(in, kVersion, error);
     if (!recording) {
-      SayFinalWords("", "hexavarion: " + options.replay->string() + ":" + error + "\n");
+      SayFinalWords("", "hexavarion: " + PathText(*options.replay) + ":" + error + "\n");
       return kSessionStatus;
     }
   }
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
   if (options.record) {
     record_file.open(*options.record, std::ios::trunc);
     if (!record_file) {
-      SayFinalWords("", "hexavarion: cannot write the recording to " + options.record->string() + "\n");
+      SayFinalWords("", "hexavarion: cannot write the recording to " + PathText(*options.record) + "\n");
       return kSessionStatus;
     }
     record_file << RecordingHeader(kVersion, start.colour_marks);
@@ -129,10 +130,10 @@ int main(int argc, char** argv) {
     result = RunHexavarion(machine);
     file_problems = machine.FileProblems();
     if (recorder && !recorder->Finish(machine.Now(), result.status)) {
-      session_error = "the recording " + options.record->string() + " could not be written whole";
+      session_error = "the recording " + PathText(*options.record) + " could not be written whole";
     }
     if (replayer && !replayer->Finish(machine.Now(), result.status)) {
-      session_error = options.replay->string() + ":" + replayer->Error();
+      session_error = PathText(*options.replay) + ":" + replayer->Error();
     }
   }
   // The window closes (at once, the sound after it) before the text screen's last words

@@ -133,6 +133,7 @@ void SdlHost::Sync(Machine& machine) {
   CheckOutsideEnd(machine);
   const Pacer::Clock::time_point now = Pacer::Clock::now();
   if (now - last_poll_ >= kPollPeriod) PollEvents(machine);
+  video_->Settle();
   if (pacer_.Ahead(emulated_now_, now) < pacer_.LeadAllowed(emulated_now_)) return;
   // Wait until real time has caught up; an event (a movement, a key, the close button) ends
   // the wait at once, so input is handed over as it comes.
@@ -183,14 +184,18 @@ void SdlHost::HandleEvent(Machine& machine, const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
         PowerOff(machine);
+      } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+        pointer_at_.reset();
       } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                 event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                 event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
         video_->Redraw();
       }
       return;
     case SDL_MOUSEMOTION: {
       // The echo of our own warp changes nothing; any later movement is the user's.
       const std::pair<int, int> at{event.motion.x, event.motion.y};
+      pointer_at_ = at;
       if (warped_to_ && *warped_to_ == at) {
         warped_to_.reset();
         return;
@@ -262,6 +267,13 @@ void SdlHost::MovePointer(const PointerState& pointer) {
   // is the user's, and comes back into the window through its own movement.
   if (SDL_GetMouseFocus() != video_->Window()) return;
   const std::pair<int, int> at = video_->WindowPositionOf(pointer.x, pointer.y);
+  // The menu parks the pointer again at every poll while the button is held, hundreds of
+  // times a click: the real pointer is moved only when it is not there already. Under Wine
+  // each move grabs the pointer to the root window for a moment, and a release that came
+  // during one of so many went to the desktop: the game saw the button held through the
+  // next click, and took neither.
+  if (pointer_at_ == at) return;
+  pointer_at_ = at;
   warped_to_ = at;
   SDL_WarpMouseInWindow(video_->Window(), at.first, at.second);
 }

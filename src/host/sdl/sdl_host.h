@@ -81,6 +81,7 @@ class SdlHost : public Host {
   uint8_t pending_release_ = 0;     // and came up again before it could see them
   KeyReader keys_;
   std::optional<std::pair<int, int>> warped_to_;  // where MovePointer put the host pointer
+  std::optional<std::pair<int, int>> pointer_at_;  // where the host pointer was seen or put last
   uint64_t frames_presented_ = 0;
 };
 

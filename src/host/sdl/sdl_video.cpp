@@ -1,7 +1,11 @@
 #include "host/sdl/sdl_video.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <limits>
 
+#include "host/sdl/display_scale.h"
 #include "host/sdl/pointer_arrow.h"
 #include "host/sdl/window_rows.h"
 #include "host/sdl/window_system.h"
@@ -35,17 +39,44 @@ std::pair<int, int> PlaceOnADisplay(const std::optional<WindowPlace>& place, int
   return middle;
 }
 
-// The DAC's 6-bit intensity widened to 8 bits, 63 becoming 255.
+// The display a window opens on: SDL_WINDOWPOS_CENTERED puts it in the middle of the first.
+constexpr int kOpeningDisplay = 0;
+
+// The display's usable area: the display less its task bars and panels, as the window system
+// says (SDL gives the whole display where it says nothing); no limit where even that is unknown.
+SDL_Rect UsableArea(int display) {
+  SDL_Rect area{};
+  if (SDL_GetDisplayUsableBounds(display, &area) == 0 && area.w > 0 && area.h > 0) return area;
+  return SDL_Rect{0, 0, std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
+}
 
 }  // namespace
 
+WindowSize SdlVideo::OpeningSize(const std::optional<WindowSize>& asked, double scale, const WindowSize& room) {
+  // Windows scales by 100 % and more; anything else is a display that cannot tell.
+  if (!(scale >= 1.0)) scale = 1.0;
+  WindowSize size = asked.value_or(WindowSize{static_cast<int>(std::lround(kWindowWidth * scale)),
+                                              static_cast<int>(std::lround(kWindowHeight * scale))});
+  size.width = std::max(size.width, kMinimumWidth);
+  size.height = std::max(size.height, kMinimumHeight);
+  if (size.width <= room.width && size.height <= room.height) return size;
+  // A width of a multiple of 4, so the height is exactly three quarters of it.
+  const auto width = static_cast<int>(std::min<int64_t>(room.width, int64_t{room.height} * 4 / 3) / 4 * 4);
+  if (width < kMinimumWidth) return WindowSize{kMinimumWidth, kMinimumHeight};
+  return WindowSize{width, width / 4 * 3};
+}
+
 std::unique_ptr<SdlVideo> SdlVideo::Open(const WindowSettings& settings, std::string& error) {
-  const WindowSize size = settings.size.value_or(WindowSize{kWindowWidth, kWindowHeight});
-  const int width = std::max(size.width, kMinimumWidth);
-  const int height = std::max(size.height, kMinimumHeight);
+  const SDL_Rect usable = UsableArea(kOpeningDisplay);
+  const WindowSize size = OpeningSize(settings.size, DisplayScale(kOpeningDisplay), WindowSize{usable.w, usable.h});
+  if (settings.size && (size.width < settings.size->width || size.height < settings.size->height)) {
+    std::cerr << "hexavarion: a " << settings.size->width << "x" << settings.size->height
+              << " window does not fit the display's usable area of " << usable.w << "x" << usable.h
+              << ": it opens as large as fits, 4:3\n";
+  }
   const uint32_t flags = uint32_t{SDL_WINDOW_RESIZABLE} | (settings.fullscreen ? uint32_t{SDL_WINDOW_FULLSCREEN_DESKTOP} : 0u);
-  const auto [x, y] = PlaceOnADisplay(settings.place, width);
-  SDL_Window* window = SDL_CreateWindow("Hexavarion", x, y, width, height, flags);
+  const auto [x, y] = PlaceOnADisplay(settings.place, size.width);
+  SDL_Window* window = SDL_CreateWindow("Hexavarion", x, y, size.width, size.height, flags);
   if (!window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
@@ -59,11 +90,14 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const WindowSettings& settings, std::st
     SDL_DestroyWindow(window);
     return nullptr;
   }
-  return std::unique_ptr<SdlVideo>(new SdlVideo(window, settings, {width, height}));
+  std::unique_ptr<SdlVideo> video(new SdlVideo(window, settings, {size.width, size.height}, usable));
+  video->frame_to_fit_ = size;
+  video->FitFrameInUsableArea();
+  return video;
 }
 
-SdlVideo::SdlVideo(SDL_Window* window, const WindowSettings& settings, std::pair<int, int> size)
-    : window_(window), opened_(settings), opened_size_(size), before_full_screen_(settings) {
+SdlVideo::SdlVideo(SDL_Window* window, const WindowSettings& settings, std::pair<int, int> size, const SDL_Rect& usable)
+    : window_(window), opened_(settings), opened_size_(size), before_full_screen_(settings), usable_(usable) {
   SDL_ShowCursor(SDL_DISABLE);
   WatchWindow(window_);
   MeasureDrawable();
@@ -79,7 +113,33 @@ SdlVideo::~SdlVideo() {
   SettleWindowSystem();
 }
 
+void SdlVideo::FitFrameInUsableArea() {
+  if (!frame_to_fit_) return;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  // Resized or made full screen meanwhile, or on a window system that tells no frame: as it is.
+  if (Fullscreen() || WindowSize{width, height} != *frame_to_fit_ ||
+      SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+    frame_to_fit_.reset();
+    return;
+  }
+  if (top == 0 && left == 0 && bottom == 0 && right == 0) return;  // not framed yet (or never)
+  frame_to_fit_.reset();
+  const WindowSize room{usable_.w - left - right, usable_.h - top - bottom};
+  if (width <= room.width && height <= room.height) return;
+  const WindowSize fitted = OpeningSize(WindowSize{width, height}, 1.0, room);
+  SDL_SetWindowSize(window_, fitted.width, fitted.height);
+  SDL_SetWindowPosition(window_, usable_.x + left + (room.width - fitted.width) / 2,
+                        usable_.y + top + (room.height - fitted.height) / 2);
+}
+
 void SdlVideo::Present(const Frame& frame) {
+  FitFrameInUsableArea();
   const bool graphics = frame.graphics && frame.palette && frame.pixels.size() >= pixels_.size();
   if (graphics) {
     std::copy_n(frame.pixels.begin(), pixels_.size(), pixels_.begin());
@@ -92,6 +152,7 @@ void SdlVideo::Present(const Frame& frame) {
 }
 
 void SdlVideo::Redraw() {
+  FitFrameInUsableArea();
   // The smallest size is a hint to the window manager; with none, nothing else holds it.
   if (!Fullscreen()) {
     int width = 0;
@@ -102,6 +163,9 @@ void SdlVideo::Redraw() {
     }
   } else if (CoversDisplay()) {
     full_screen_reached_ = true;
+    full_screen_slipped_at_.reset();
+  } else if (full_screen_reached_) {
+    full_screen_slipped_at_ = SDL_GetTicks64();
   }
   MeasureDrawable();
   Render(true);
@@ -128,6 +192,8 @@ void SdlVideo::ToggleFullscreen() {
   const bool slipped = Fullscreen() && full_screen_reached_ && !CoversDisplay();
   full_screen_reached_ = false;
   if (!Fullscreen()) before_full_screen_ = AsAWindow();
+  full_screen_slipped_at_.reset();
+  full_screen_asked_again_ = 0;
   if (slipped) {
     SDL_SetWindowFullscreen(window_, 0);
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -179,6 +245,24 @@ std::vector<uint8_t> SdlVideo::PictureRgb() const {
     rgb[3 * i + 2] = Widen6To8(c.blue);
   }
   return rgb;
+}
+
+void SdlVideo::Settle() {
+  // Reached, then given up by the window system while SDL still counts the window as full
+  // screen: Wine under openbox now and then applies the window manager's answers to the
+  // window's earlier states after the new one, and the size goes back and forth a few times
+  // in a tenth of a second, ending on either. Once it has been still for a while, the full
+  // screen the player asked for is asked for again, a few times at most.
+  constexpr uint64_t kStillMs = 250;
+  constexpr int kAsksAgain = 3;
+  if (!full_screen_slipped_at_ || SDL_GetTicks64() - *full_screen_slipped_at_ < kStillMs) return;
+  full_screen_slipped_at_.reset();
+  if (!Fullscreen() || CoversDisplay() || full_screen_asked_again_ >= kAsksAgain) return;
+  ++full_screen_asked_again_;
+  full_screen_reached_ = false;
+  SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  Redraw();
 }
 
 void SdlVideo::Hide() {

@@ -36,8 +36,14 @@ class SdlVideo {
   static constexpr int kMinimumWidth = 320;
   static constexpr int kMinimumHeight = 240;
 
-  // Opens the window; nothing (and the reason in `error`) when there is no display.
+  // Opens the window; nothing (and the reason in `error`) when there is no display. A size
+  // asked for that does not fit the display is said so in one line on standard error.
   static std::unique_ptr<SdlVideo> Open(const WindowSettings& settings, std::string& error);
+  // The inner size a window opens at: the size asked for (in pixels), or by default 960 x 720
+  // grown by the display's scale (1440 x 1080 at 150 %); at least the smallest size; and where
+  // that is wider or taller than `room` (the display's usable area, less the window's frame
+  // when known) the largest 4:3 size that fits it.
+  static WindowSize OpeningSize(const std::optional<WindowSize>& asked, double scale, const WindowSize& room);
   ~SdlVideo();
   SdlVideo(const SdlVideo&) = delete;
   SdlVideo& operator=(const SdlVideo&) = delete;
@@ -49,6 +55,9 @@ class SdlVideo {
   // laid out for the window's size as it now is.
   void Redraw();
   void ToggleFullscreen();
+  // Called at each sync: a full screen the window system gave up by itself is asked for again
+  // once the window's size has been still for a moment.
+  void Settle();
   bool Fullscreen() const;
   // The window as it is now, for the next start: full screen or not, and the size and place
   // it has as a window (when on the full screen, those it had before). The size is none while
@@ -78,9 +87,13 @@ class SdlVideo {
   SDL_Window* Window() const { return window_; }
 
  private:
-  SdlVideo(SDL_Window* window, const WindowSettings& settings, std::pair<int, int> size);
+  SdlVideo(SDL_Window* window, const WindowSettings& settings, std::pair<int, int> size, const SDL_Rect& usable);
   // The window's size and place while it is one (not on the full screen).
   WindowSettings AsAWindow() const;
+  // Once the window system says how large the window's frame is (on Windows at once, under
+  // X11 when the window manager has framed it), a window whose frame would reach past the
+  // usable area is made as large as fits with it, in the middle of that area.
+  void FitFrameInUsableArea();
   static Viewport ViewportIn(int width, int height);
   Viewport CurrentViewport() const;
   // The window's size and its size in pixels (they differ on a scaled desktop), each at
@@ -112,8 +125,16 @@ class SdlVideo {
   WindowSettings opened_;
   std::pair<int, int> opened_size_{kWindowWidth, kWindowHeight};
   WindowSettings before_full_screen_;
+  // The display's usable area at the start, and the window's inner size as opened, until its
+  // frame has been fitted in (or the window was resized or made full screen meanwhile).
+  SDL_Rect usable_{};
+  std::optional<WindowSize> frame_to_fit_;
   // The window has covered its display since the last switch to the full screen.
   bool full_screen_reached_ = false;
+  // When it was last given up again by the window system (while still wanted), and how often
+  // it was asked for again since the switch.
+  std::optional<uint64_t> full_screen_slipped_at_;
+  int full_screen_asked_again_ = 0;
   int drawable_width_ = kWindowWidth;
   int drawable_height_ = kWindowHeight;
   SDL_PixelFormat* format_ = nullptr;  // the format composed in

@@ -7,6 +7,7 @@
 
 #include "host/session/dos_environment.h"
 #include "host/session/version.h"
+#include "machine/files.h"
 
 namespace hexavarion {
 
@@ -19,7 +20,7 @@ std::vector<std::filesystem::path> DataFolders(const DataSearch& search) {
   };
   if (search.data_dir) add(*search.data_dir);
   add(".");
-  if (search.data_variable) add(*search.data_variable);
+  if (search.data_variable) add(PathFromText(*search.data_variable));
   if (!search.executable_folder.empty()) {
     add(search.executable_folder / "data");
     if (!search.from_executable.empty()) add(search.executable_folder / search.from_executable);
@@ -29,7 +30,7 @@ std::vector<std::filesystem::path> DataFolders(const DataSearch& search) {
   std::string_view dirs = xdg.empty() ? std::string_view("/usr/local/share:/usr/share") : std::string_view(xdg);
   while (!dirs.empty()) {
     const size_t colon = dirs.find(':');
-    const std::filesystem::path dir(dirs.substr(0, colon));
+    const std::filesystem::path dir = PathFromText(dirs.substr(0, colon));
     // Relative entries are not to be used.
     if (dir.is_absolute()) add(dir / "hexavarion");
     dirs = colon == std::string_view::npos ? std::string_view{} : dirs.substr(colon + 1);
@@ -51,7 +52,7 @@ DataSearch ProcessDataSearch(const std::optional<std::filesystem::path>& data_di
   search.data_dir = data_dir;
   if (char* base = SDL_GetBasePath()) {
     // SDL answers in UTF-8; a char string would be read in the system's code page on Windows.
-    search.executable_folder = std::filesystem::path(reinterpret_cast<const char8_t*>(base));
+    search.executable_folder = PathFromText(base);
     SDL_free(base);
   }
   search.data_variable = ProcessEnvironment("HEXAVARION_DATA");

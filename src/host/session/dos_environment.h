@@ -14,7 +14,9 @@ inline constexpr std::string_view kDefaultBlaster = "A220 I5 D1 T4";
 
 using EnvironmentLookup = std::function<std::optional<std::string>(std::string_view name)>;
 
-// The process's environment variable, or nothing when it is not set.
+// The process's environment variable in UTF-8, or nothing when it is not set. Read by each
+// platform its own way (on Windows in UTF-16, since its narrow environment is in the
+// system's code page and loses every letter outside it).
 std::optional<std::string> ProcessEnvironment(std::string_view name);
 
 // The emulated environment's variable: the process's when set, else the PC's own.

@@ -5,13 +5,10 @@
 #include <system_error>
 
 #include "host/session/version.h"
+#include "machine/files.h"
 
 namespace hexavarion {
 namespace {
-
-// The arguments are UTF-8 (on Windows SDL's WinMain makes them so); a path made from a char
-// string would read them in the system's code page there.
-std::filesystem::path Utf8Path(const std::string& text) { return std::u8string(text.begin(), text.end()); }
 
 enum class Takes { Nothing, Value };
 
@@ -27,7 +24,7 @@ constexpr std::array kOptions{
     OptionName{"version", Takes::Nothing, "", "show the version and end"},
     OptionName{"fullscreen", Takes::Nothing, "", "start on the full screen (Alt+Enter switches)"},
     OptionName{"window", Takes::Nothing, "", "start in a window (the default)"},
-    OptionName{"window-size", Takes::Value, "WxH", "the window's inner size in pixels (default 960x720)"},
+    OptionName{"window-size", Takes::Value, "WxH", "the window's inner size in pixels (default 960x720 times the display's scale)"},
     OptionName{"colour-marks", Takes::Nothing, "", "mark each colour's pegs with its numeral, the pins with shapes"},
     OptionName{"no-colour-marks", Takes::Nothing, "", "the colours without marks (the default)"},
     OptionName{"no-settings", Takes::Nothing, "", "neither read nor write the kept settings"},
@@ -112,13 +109,13 @@ std::string Apply(const OptionName& option, const std::string& value, Options& o
     options.audio = false;
   } else if (name == "data-dir") {
     // A typo here would otherwise pass unnoticed, the files found in another folder.
-    const std::string problem = FolderProblem(Utf8Path(value));
+    const std::string problem = FolderProblem(PathFromText(value));
     if (!problem.empty()) return "bad value '" + value + "' for '--data-dir': " + problem;
-    options.data_dir = Utf8Path(value);
+    options.data_dir = PathFromText(value);
   } else if (name == "record") {
-    options.record = Utf8Path(value);
+    options.record = PathFromText(value);
   } else if (name == "replay") {
-    options.replay = Utf8Path(value);
+    options.replay = PathFromText(value);
   }
   return {};
 }

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "host/session/path_text.h"
+#include "machine/files.h"
 #include "png/png_bytes.h"
 
 namespace hexavarion {

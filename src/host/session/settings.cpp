@@ -6,7 +6,7 @@
 #include <random>
 #include <system_error>
 
-#include "host/session/path_text.h"
+#include "machine/files.h"
 
 namespace hexavarion {
 namespace {

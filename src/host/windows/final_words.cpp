@@ -32,21 +32,37 @@ std::wstring Wide(std::string_view text) {
   return wide;
 }
 
+// To a console in UTF-16, which it shows whatever its code page; to a pipe or a file the
+// bytes as they are.
+void Write(DWORD which, std::ostream& stream, std::string_view text) {
+  const HANDLE handle = GetStdHandle(which);
+  DWORD mode = 0;
+  if (!text.empty() && GetConsoleMode(handle, &mode)) {
+    const std::wstring wide = Wide(text);
+    DWORD written = 0;
+    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    return;
+  }
+  stream << text << std::flush;
+}
+
 }  // namespace
 
 void SayFinalWords(std::string_view output, std::string_view errors) {
   if (Leads(STD_OUTPUT_HANDLE) || Leads(STD_ERROR_HANDLE)) {
-    std::cout << output << std::flush;
-    std::cerr << errors << std::flush;
+    Write(STD_OUTPUT_HANDLE, std::cout, output);
+    Write(STD_ERROR_HANDLE, std::cerr, errors);
     return;
   }
-  std::string text(output);
-  if (!text.empty() && !errors.empty() && text.back() != '\n') text += '\n';
-  text += errors;
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  // Each part read in its own encoding: the text screen's may be code page 437, the host's
+  // lines (paths in them) UTF-8.
+  std::wstring text = Wide(output);
+  if (!text.empty() && !errors.empty() && text.back() != L'\n') text += L'\n';
+  text += Wide(errors);
+  while (!text.empty() && (text.back() == L'\n' || text.back() == L' ')) text.pop_back();
   if (text.empty()) return;
   const UINT icon = errors.empty() ? MB_ICONINFORMATION : MB_ICONERROR;
-  MessageBoxW(nullptr, Wide(text).c_str(), L"Hexavarion", MB_OK | icon | MB_SETFOREGROUND);
+  MessageBoxW(nullptr, text.c_str(), L"Hexavarion", MB_OK | icon | MB_SETFOREGROUND);
 }
 
 }  // namespace hexavarion
