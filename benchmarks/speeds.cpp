@@ -8,7 +8,7 @@
 #include <numeric>
 #include <string>
 
-#include "host/session/data_folders.h"
+#include "host/sdl/process_data_search.h"
 #include "host/sdl/sdl_host.h"
 #include "process_usage.h"
 #include "shell/startup.h"

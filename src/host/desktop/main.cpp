@@ -11,6 +11,7 @@
 #include "host/session/recording.h"
 #include "host/session/standard_streams.h"
 #include "host/session/settings.h"
+#include "host/sdl/process_data_search.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/user_folders.h"
 #include "host/session/version.h"

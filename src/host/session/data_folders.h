@@ -36,8 +36,4 @@ inline constexpr std::string_view kColourMarksFolder = "colour-marks";
 // as before.
 std::vector<std::filesystem::path> WithColourMarks(const std::vector<std::filesystem::path>& folders);
 
-// The search for this process: its environment, its executable's folder (from SDL), the
-// folders compiled in.
-DataSearch ProcessDataSearch(const std::optional<std::filesystem::path>& data_dir);
-
 }  // namespace hexavarion
