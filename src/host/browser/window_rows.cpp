@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "host/sdl/window_rows.h"
 
@@ -39,6 +40,26 @@ void UpdateWindowRows(SDL_Window* window, std::span<const SDL_Rect> rects) {
     const int h = std::min(r.y + r.h, surface->h) - y;
     if (w <= 0 || h <= 0) continue;
     PutRows(static_cast<uint8_t*>(surface->pixels), surface->pitch, x, y, w, h);
+  }
+}
+
+void ConvertRowsInto(SDL_Surface& surface, const uint32_t* argb, int width, int height, uint8_t* destination) {
+  const int bytes = surface.format->BytesPerPixel;
+  for (int y = 0; y < height; ++y) {
+    uint8_t* out = destination + static_cast<ptrdiff_t>(y) * surface.pitch;
+    for (int x = 0; x < width; ++x, out += bytes) {
+      const uint32_t c = argb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+      const uint32_t pixel = SDL_MapRGB(surface.format, static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                                        static_cast<uint8_t>(c));
+      if (bytes == 1) {
+        *out = static_cast<uint8_t>(pixel);
+      } else if (bytes == 2) {
+        const auto value = static_cast<uint16_t>(pixel);
+        std::memcpy(out, &value, 2);
+      } else {
+        std::memcpy(out, &pixel, static_cast<size_t>(bytes));  // the low bytes first, as the module is
+      }
+    }
   }
 }
 

@@ -347,10 +347,8 @@ SDL_Rect SdlVideo::ScaleInto(SDL_Surface& surface, const Viewport& v, int first,
   } else {
     staging_.resize(static_cast<size_t>(v.width) * static_cast<size_t>(v.height));
     rows = scaler_.ScaleRows(composed_, staging_.data(), static_cast<size_t>(v.width), first, last);
-    SDL_ConvertPixels(v.width, rows.second - rows.first, SDL_PIXELFORMAT_ARGB8888,
-                      &staging_[static_cast<size_t>(rows.first) * static_cast<size_t>(v.width)], v.width * 4,
-                      surface.format->format, origin + static_cast<ptrdiff_t>(rows.first) * surface.pitch,
-                      surface.pitch);
+    ConvertRowsInto(surface, &staging_[static_cast<size_t>(rows.first) * static_cast<size_t>(v.width)], v.width,
+                    rows.second - rows.first, origin + static_cast<ptrdiff_t>(rows.first) * surface.pitch);
   }
   return SDL_Rect{v.x, v.y + rows.first, v.width, rows.second - rows.first};
 }
