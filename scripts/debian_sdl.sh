@@ -31,16 +31,18 @@ ensure_deb_src() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q
 }
 
-# debian_sdl TOOLCHAIN CONFIGURE...: prints the folder SDL for TOOLCHAIN (a name for the
-# toolchain and its version, part of the folder's name) is installed in (include/,
-# lib/libSDL2.a and its CMake package in lib/cmake/SDL2), building it first when it is
-# missing: CONFIGURE is the command that configures a CMake build for the toolchain (SDL's
+# debian_sdl TOOLCHAIN EDIT BUILD_TYPE CONFIGURE...: prints the folder SDL for TOOLCHAIN (a
+# name for the toolchain and its version, and for the build's choices, part of the folder's
+# name) is installed in (include/, lib/libSDL2.a and its CMake package in lib/cmake/SDL2),
+# building it first when it is missing: EDIT is a command run in SDL's unpacked source before
+# it is configured (`true` for none), BUILD_TYPE CMake's (Release, MinSizeRel), CONFIGURE the
+# command that configures a CMake build for the toolchain, with any options of its own (SDL's
 # source and build folders and options follow it). It is built in a scratch folder and moved
 # into place whole, under a lock, so an interrupted or concurrent build never leaves half a
 # library there. What the build prints goes to standard error.
 debian_sdl() {
-  local toolchain="$1"
-  shift
+  local toolchain="$1" edit="$2" build_type="$3"
+  shift 3
   local cache dir
   cache="$(sdl_cache_root)"
   dir="$cache/sdl2-$SDL_VERSION-$toolchain"
@@ -65,8 +67,9 @@ debian_sdl() {
       exit 1
     fi
     tar -xf "$tarball"
+    (cd "SDL2-$SDL_VERSION" && "$edit") >&2
     "$@" -S "SDL2-$SDL_VERSION" -B sdl-build -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-      -DCMAKE_BUILD_TYPE=Release >&2
+      -DCMAKE_BUILD_TYPE="$build_type" >&2
     cmake --build sdl-build -j "${HEXAVARION_JOBS:-6}" >&2
     cmake --install sdl-build --prefix "$work/out" >&2
   ) || { rm -rf "$work"; flock -u 9; return 1; }

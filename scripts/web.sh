@@ -29,9 +29,36 @@ emscripten_version() {
   emcc --version | sed -n '1s/.* \([0-9][0-9.]*\) .*/\1/p'
 }
 
+# SDL for the web holds only what the page uses: the video and audio drivers of the browser,
+# no joysticks, haptics or sensors, no renderer, no dummy or offscreen drivers; built for size
+# (nothing of SDL's is hot in the page: the host draws and mixes). And a cursor is made only
+# from pixels already in the canvas's byte order (the game never makes one): SDL's conversion
+# there alone would bring every blitter and pixel converter SDL has into the module, some
+# 130 KB of the 350 KB it weighed gzip'd.
+web_sdl_options=(-DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF
+                 -DSDL_RENDER=OFF -DSDL_OFFSCREEN=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF)
+
+web_sdl_cursor_edit() {
+  python3 - src/video/emscripten/SDL_emscriptenmouse.c <<'PY'
+import sys
+path = sys.argv[1]
+text = open(path).read()
+old = "    conv_surf = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);\n"
+new = ("    if (surface->format->format != SDL_PIXELFORMAT_ABGR8888) {\n"
+       "        SDL_Unsupported();\n"
+       "        return NULL;\n"
+       "    }\n"
+       "    conv_surf = surface;\n"
+       "    ++surface->refcount;\n")
+if text.count(old) != 1:
+    sys.exit(f"web.sh: SDL's {path} no longer converts a cursor as expected")
+open(path, "w").write(text.replace(old, new))
+PY
+}
+
 # Prints the folder SDL for the web is installed in, building it first when it is missing.
 ensure_sdl() {
-  debian_sdl "emscripten-$(emscripten_version)" emcmake cmake
+  debian_sdl "emscripten-$(emscripten_version)-page" web_sdl_cursor_edit MinSizeRel emcmake cmake "${web_sdl_options[@]}"
 }
 
 # Builds the page into build/web/: the data files, the icons and the title frame from the

@@ -24,7 +24,7 @@ windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils
 ensure_packages "${HEXAVARION_BUILD_PACKAGES[@]}" "${windows_packages[@]}"
 
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
-sdl_prefix="$(debian_sdl "mingw-w64-$(x86_64-w64-mingw32-g++-posix -dumpversion)" cmake -DCMAKE_TOOLCHAIN_FILE="$toolchain")"
+sdl_prefix="$(debian_sdl "mingw-w64-$(x86_64-w64-mingw32-g++-posix -dumpversion)" true Release cmake -DCMAKE_TOOLCHAIN_FILE="$toolchain")"
 jobs="${HEXAVARION_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}"
 
 out="$root/build/windows"
