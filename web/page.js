@@ -107,6 +107,31 @@ async function keepAwake() {
 }
 document.addEventListener('visibilitychange', keepAwake);
 
+// The colour marks' pictures are not in the module's data, so a first visit without marks is
+// spared their download: they are fetched when the marks are on (at the visit, or when the
+// button turns them on) and put where the program looks for them just before it starts.
+const marksFiles = ['board.bsv', 'board.pal', 'zerlin.bsv', 'zerlin.pal'];
+let marksLoad = null;      // the fetch under way, or done
+let marksPictures = null;  // [name, bytes] of each, once all arrived
+let marksMissing = false;  // could not be fetched: this visit plays without them
+function loadMarks() {
+  marksLoad ??= Promise.all(marksFiles.map(async (name) => {
+    const response = await fetch(`colour-marks/${name}`);
+    if (!response.ok) throw new Error(`colour-marks/${name}: ${response.status} ${response.statusText}`);
+    return [name, new Uint8Array(await response.arrayBuffer())];
+  })).then((files) => {
+    marksPictures = files;
+  }, (error) => {
+    marksLoad = null;
+    throw error;
+  });
+  return marksLoad;
+}
+function showLoading() {
+  prompt.dataset.loading = 'yes';
+  prompt.textContent = 'loading…';
+}
+
 let clicked = false;
 function start() {
   if (page.state === 'ended') {
@@ -115,9 +140,22 @@ function start() {
   }
   clicked = true;
   if (page.state !== 'ready') {
-    prompt.dataset.loading = 'yes';
-    prompt.textContent = 'loading…';
+    showLoading();
     return;
+  }
+  const marks = kept.read('colour-marks') && !marksMissing;
+  if (marks && !marksPictures) {
+    showLoading();
+    loadMarks().then(start, (error) => {
+      console.warn(`hexavarion: the colour marks could not be fetched, the game plays without them: ${error.message}`);
+      marksMissing = true;
+      start();
+    });
+    return;
+  }
+  if (marks) {
+    Module.FS_createPath('/data', 'colour-marks', true, true);
+    for (const [name, bytes] of marksPictures) Module.FS_createDataFile('/data/colour-marks', name, bytes, true, false, false);
   }
   page.state = 'running';
   page.startedAt = performance.now();
@@ -127,7 +165,7 @@ function start() {
   if (kept.read('fullscreen') && !fullscreenElement()) toggleFullscreen();
   // From the program's start-up: the title music is heard from its first note. The program
   // makes the audio context before it first gives the page its turn, so still in this handler.
-  Module.callMain(kept.read('colour-marks') ? ['--colour-marks'] : []);
+  Module.callMain(marks ? ['--colour-marks'] : []);
   resumeAudio();
   keepAwake();
 }
@@ -201,8 +239,10 @@ marksButton.addEventListener('click', (event) => {
   event.currentTarget.blur();
   kept.write('colour-marks', !kept.read('colour-marks'));
   showMarks();
+  if (kept.read('colour-marks')) loadMarks().catch(() => {});
 });
 showMarks();
+if (kept.read('colour-marks')) loadMarks().catch(() => {});
 
 // F12's screenshot, from the program: its 320 x 200 picture scaled to 1600 x 1200 (each pixel
 // 5 wide and 6 tall, as on the desktop), packed by the browser off the game's turn and
@@ -291,6 +331,12 @@ function playAgain() {
   if (!takeUpdate()) location.reload();
 }
 function keepForOffline() {
+  // The manifest too comes once the page has all it needs: a browser fetches it and the icon
+  // it names at once, which a first visit on a slow network would wait for beside the module.
+  const manifest = document.createElement('link');
+  manifest.rel = 'manifest';
+  manifest.href = 'manifest.json';
+  document.head.append(manifest);
   if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
   navigator.serviceWorker.register('service-worker.js').then((registration) => {
     const noteWaiting = () => {
