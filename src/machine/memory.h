@@ -9,7 +9,9 @@ namespace hexavarion {
 inline constexpr uint32_t kMemoryBytes = 1u << 20;
 inline constexpr uint32_t kGraphicsMemory = 0xA0000;   // segment A000h: mode 13h pixels
 inline constexpr uint32_t kGraphicsBytes = 65536;      // the first 64000 are shown
-inline constexpr uint32_t kScreenPixels = 320 * 200;
+inline constexpr int kScreenColumns = 320;             // mode 13h: 320 x 200, a byte a pixel
+inline constexpr int kScreenRows = 200;
+inline constexpr uint32_t kScreenPixels = kScreenColumns * kScreenRows;
 inline constexpr uint32_t kTextMemory = 0xB8000;       // segment B800h: character and attribute pairs
 
 constexpr uint32_t Linear(uint16_t segment, uint16_t offset) {

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "host/session/screenshot.h"
+#include "machine/memory.h"
 
 namespace hexavarion {
 namespace {
@@ -24,7 +25,7 @@ class BrowserScreenshots : public Screenshots {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    HandPageScreenshot(picture_rgb.data(), 320, 200, ScreenshotName(local, 1).c_str());
+    HandPageScreenshot(picture_rgb.data(), kScreenColumns, kScreenRows, ScreenshotName(local, 1).c_str());
   }
 };
 

@@ -14,8 +14,6 @@ namespace hexavarion {
 
 namespace {
 
-constexpr int kColumns = 320;
-constexpr int kRows = 200;
 // Driver units: two across each pixel column, one down each pixel row.
 constexpr int kUnitsAcross = 640;
 constexpr int kUnitsDown = 200;
@@ -290,10 +288,10 @@ void SdlVideo::Compose() {
     const Rgb6& c = palette_[i];
     colours[i] = SDL_MapRGB(format_, Widen6To8(c.red), Widen6To8(c.green), Widen6To8(c.blue));
   }
-  std::array<uint32_t, kColumns> row{};
-  for (int y = 0; y < kRows; ++y) {
-    const size_t first = static_cast<size_t>(y) * kColumns;
-    for (size_t x = 0; x < kColumns; ++x) row[x] = colours[pixels_[first + x]];
+  std::array<uint32_t, kScreenColumns> row{};
+  for (int y = 0; y < kScreenRows; ++y) {
+    const size_t first = static_cast<size_t>(y) * kScreenColumns;
+    for (size_t x = 0; x < kScreenColumns; ++x) row[x] = colours[pixels_[first + x]];
     if (pointer_.visible) DrawPointer(row, y);
     const auto kept = composed_.begin() + static_cast<std::ptrdiff_t>(first);
     row_changed_[static_cast<size_t>(y)] = !std::equal(row.begin(), row.end(), kept);
@@ -301,7 +299,7 @@ void SdlVideo::Compose() {
   }
 }
 
-void SdlVideo::DrawPointer(std::array<uint32_t, kColumns>& row, int y) const {
+void SdlVideo::DrawPointer(std::array<uint32_t, kScreenColumns>& row, int y) const {
   const int arrow_row = y - pointer_.y;
   if (arrow_row < 0 || arrow_row >= static_cast<int>(kPointerArrow.size())) return;
   const uint32_t outline = SDL_MapRGB(format_, 0, 0, 0);
@@ -310,7 +308,7 @@ void SdlVideo::DrawPointer(std::array<uint32_t, kColumns>& row, int y) const {
   const int left = pointer_.x / 2;
   for (int column = 0; column < static_cast<int>(cells.size()); ++column) {
     const int x = left + column;
-    if (x < 0 || x >= kColumns || cells[static_cast<size_t>(column)] == ' ') continue;
+    if (x < 0 || x >= kScreenColumns || cells[static_cast<size_t>(column)] == ' ') continue;
     row[static_cast<size_t>(x)] = cells[static_cast<size_t>(column)] == 'X' ? outline : body;
   }
 }
@@ -398,17 +396,17 @@ void SdlVideo::Render(bool whole) {
     for (const SDL_Rect& bar : bars) {
       if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
     }
-    ScaleInto(*surface, v, 0, kRows - 1);
+    ScaleInto(*surface, v, 0, kScreenRows - 1);
   } else {
     // Each run of changed rows; runs a row or two apart are taken as one, as the window
     // rows between them mix both.
-    for (int y = 0; y < kRows;) {
+    for (int y = 0; y < kScreenRows;) {
       if (!row_changed_[static_cast<size_t>(y)]) {
         ++y;
         continue;
       }
       int last = y;
-      for (int next = y + 1; next < kRows && next <= last + 3; ++next) {
+      for (int next = y + 1; next < kScreenRows && next <= last + 3; ++next) {
         if (row_changed_[static_cast<size_t>(next)]) last = next;
       }
       const SDL_Rect rect = ScaleInto(*surface, v, y, last);

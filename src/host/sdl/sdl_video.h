@@ -16,6 +16,7 @@
 #include "host/sdl/sharp_scaler.h"
 #include "host/session/options.h"
 #include "machine/host.h"
+#include "machine/memory.h"
 
 namespace hexavarion {
 
@@ -115,7 +116,7 @@ class SdlVideo {
   // Puts the kept frame through the palette in the surface's format, pointer included, and
   // notes which rows differ from what was composed before.
   void Compose();
-  void DrawPointer(std::array<uint32_t, 320>& row, int y) const;
+  void DrawPointer(std::array<uint32_t, kScreenColumns>& row, int y) const;
   // Scales source rows `first` to `last` into the surface; gives the window rows written.
   SDL_Rect ScaleInto(SDL_Surface& surface, const Viewport& v, int first, int last);
 
@@ -148,13 +149,13 @@ class SdlVideo {
 
   // The latest frame.
   bool graphics_ = false;
-  std::array<uint8_t, 320 * 200> pixels_{};
+  std::array<uint8_t, kScreenPixels> pixels_{};
   Palette palette_{};
   PointerState pointer_;
   // That frame in the surface's pixel format, pointer included, and the rows of it that
   // changed at the latest Compose.
-  std::array<uint32_t, 320 * 200> composed_{};
-  std::array<bool, 200> row_changed_{};
+  std::array<uint32_t, kScreenPixels> composed_{};
+  std::array<bool, kScreenRows> row_changed_{};
   bool window_behind_ = true;  // the window does not show all of composed_
   std::vector<SDL_Rect> changed_;  // the window rows sent at the latest frame
 };

@@ -1,20 +1,20 @@
 #include "host/session/colour_marks.h"
 
+#include "machine/memory.h"
+
 namespace hexavarion {
 namespace {
 
-constexpr int kColumns = 320;
-constexpr int kRows = 200;
 constexpr int kPinSize = 4;
 
 }  // namespace
 
 void ShapePins(std::span<uint8_t> pixels, const PinMarks& marks) {
-  if (pixels.size() < static_cast<size_t>(kColumns) * kRows) return;
+  if (pixels.size() < static_cast<size_t>(kScreenColumns) * kScreenRows) return;
   for (const PinMarks::Corner& corner : marks.boxes) {
-    if (corner.x < 0 || corner.y < 0 || corner.x + kPinSize > kColumns || corner.y + kPinSize > kRows) continue;
+    if (corner.x < 0 || corner.y < 0 || corner.x + kPinSize > kScreenColumns || corner.y + kPinSize > kScreenRows) continue;
     auto at = [&](int column, int row) -> uint8_t& {
-      return pixels[static_cast<size_t>(corner.y + row) * kColumns + static_cast<size_t>(corner.x + column)];
+      return pixels[static_cast<size_t>(corner.y + row) * kScreenColumns + static_cast<size_t>(corner.x + column)];
     };
     const uint8_t entry = at(0, 0);
     if (entry != marks.right_place && entry != marks.wrong_place) continue;

@@ -5,23 +5,22 @@
 #include <system_error>
 
 #include "machine/files.h"
+#include "machine/memory.h"
 #include "png/png_bytes.h"
 
 namespace hexavarion {
 namespace {
 
-constexpr int kColumns = 320;
-constexpr int kRows = 200;
-constexpr int kAcross = kScreenshotWidth / kColumns;  // 5
-constexpr int kDown = kScreenshotHeight / kRows;      // 6
+constexpr int kAcross = kScreenshotWidth / kScreenColumns;  // 5
+constexpr int kDown = kScreenshotHeight / kScreenRows;      // 6
 
 }  // namespace
 
 std::vector<uint8_t> ScreenshotPng(std::span<const uint8_t> picture_rgb) {
+  if (picture_rgb.size() < static_cast<size_t>(kScreenPixels) * 3) return {};
   std::vector<uint8_t> rgb(static_cast<size_t>(kScreenshotWidth) * kScreenshotHeight * 3);
-  if (picture_rgb.size() < static_cast<size_t>(kColumns) * kRows * 3) return {};
   for (int y = 0; y < kScreenshotHeight; ++y) {
-    const uint8_t* from = &picture_rgb[static_cast<size_t>(y / kDown) * kColumns * 3];
+    const uint8_t* from = &picture_rgb[static_cast<size_t>(y / kDown) * kScreenColumns * 3];
     uint8_t* to = &rgb[static_cast<size_t>(y) * kScreenshotWidth * 3];
     for (int x = 0; x < kScreenshotWidth; ++x) {
       const uint8_t* pixel = from + static_cast<size_t>(x / kAcross) * 3;
