@@ -96,9 +96,8 @@ std::string Apply(const OptionName& option, const std::string& value, Options& o
   } else if (name == "window") {
     options.fullscreen = false;
   } else if (name == "window-size") {
-    const std::optional<std::pair<int, int>> size = ParseSize(value);
-    if (!size) return "bad value '" + value + "' for '--window-size': give WIDTHxHEIGHT, such as 1280x960";
-    options.window_size = WindowSize{size->first, size->second};
+    options.window_size = ParseWindowSize(value);
+    if (!options.window_size) return "bad value '" + value + "' for '--window-size': give WIDTHxHEIGHT, such as 1280x960";
   } else if (name == "colour-marks") {
     options.colour_marks = true;
   } else if (name == "no-colour-marks") {
