@@ -6,6 +6,7 @@
 #include <random>
 #include <system_error>
 
+#include "host/session/text_lines.h"
 #include "machine/files.h"
 
 namespace hexavarion {
@@ -74,11 +75,7 @@ std::optional<Settings> ParseSettings(std::string_view text, std::string& error)
   int number = 0;
   while (!text.empty()) {
     ++number;
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    line = Trimmed(line);
+    const std::string_view line = Trimmed(TakeLine(text));
     if (line.empty() || line.front() == '#') continue;
     auto fail = [&](const std::string& what) -> std::optional<Settings> {
       error = "line " + std::to_string(number) + ": " + what;

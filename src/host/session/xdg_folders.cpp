@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "host/session/text_lines.h"
+
 namespace hexavarion {
 namespace {
 
@@ -33,10 +35,7 @@ std::optional<std::filesystem::path> PicturesInUserDirs(std::string_view text, c
   constexpr std::string_view kKey = "XDG_PICTURES_DIR=\"";
   std::optional<std::filesystem::path> found;
   while (!text.empty()) {
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view line = TakeLine(text);
     line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
     if (!line.starts_with(kKey) || !line.ends_with('"')) continue;
     std::string_view value = line.substr(kKey.size(), line.size() - kKey.size() - 1);
