@@ -232,17 +232,17 @@ function showMarks() {
   const on = kept.read('colour-marks');
   marksButton.setAttribute('aria-pressed', String(on));
   // The title behind the prompt as the game will show it (set here only, so that a page with
-  // marks never starts on the plain one and cuts its load short).
+  // marks never starts on the plain one and cuts its load short), and the marks' pictures
+  // fetched ahead of the start.
   title.src = on ? 'title-marks.png' : 'title.png';
+  if (on) loadMarks().catch(() => {});
 }
 marksButton.addEventListener('click', (event) => {
   event.currentTarget.blur();
   kept.write('colour-marks', !kept.read('colour-marks'));
   showMarks();
-  if (kept.read('colour-marks')) loadMarks().catch(() => {});
 });
 showMarks();
-if (kept.read('colour-marks')) loadMarks().catch(() => {});
 
 // F12's screenshot, from the program: its 320 x 200 picture scaled to 1600 x 1200 (each pixel
 // 5 wide and 6 tall, as on the desktop), packed by the browser off the game's turn and
@@ -331,12 +331,6 @@ function playAgain() {
   if (!takeUpdate()) location.reload();
 }
 function keepForOffline() {
-  // The manifest too comes once the page has all it needs: a browser fetches it and the icon
-  // it names at once, which a first visit on a slow network would wait for beside the module.
-  const manifest = document.createElement('link');
-  manifest.rel = 'manifest';
-  manifest.href = 'manifest.json';
-  document.head.append(manifest);
   if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
   navigator.serviceWorker.register('service-worker.js').then((registration) => {
     const noteWaiting = () => {
@@ -353,6 +347,16 @@ function keepForOffline() {
     watch(registration.installing);
     registration.addEventListener('updatefound', () => watch(registration.installing));
   }, (error) => console.warn(`no offline play: ${error.message}`));
+}
+
+// The manifest (what installs the page) is named once the page has all it needs: a browser
+// fetches it and the icon it names at once, which a first visit on a slow network would wait
+// for beside the module.
+function offerInstall() {
+  const manifest = document.createElement('link');
+  manifest.rel = 'manifest';
+  manifest.href = 'manifest.json';
+  document.head.append(manifest);
 }
 
 function end(words) {
@@ -375,6 +379,7 @@ window.Module = {
   onRuntimeInitialized: () => {
     page.state = 'ready';
     page.readyAt = performance.now();
+    offerInstall();
     keepForOffline();
     if (clicked) start();
   },
