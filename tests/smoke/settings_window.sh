@@ -14,17 +14,7 @@ source "$here/../../scripts/x_display.sh"
 rerun_on_display --timeout 280 "$@"
 source "$here/x_session.sh"
 command -v openbox >/dev/null || { echo "openbox is not installed (scripts/test.sh installs it)"; exit 1; }
-work="$(mktemp -d)"
-manager_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+begin_check
 export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures" BLASTER="A220 I5 D1" SDL_AUDIODRIVER=dummy
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 settings="$XDG_CONFIG_HOME/hexavarion/settings.conf"

@@ -6,18 +6,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/x_session.sh"
 game="$1"
 manager="$2"
-work="$(mktemp -d)"
-manager_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+begin_check
 convert=/usr/bin/convert
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 [ "$manager" = openbox ] && start_openbox "$work/openbox.log"
 

@@ -1,5 +1,6 @@
 # Shell helpers of the checks that run the game on an X server: finding its window, waiting
-# for it to end, its size, and a window manager. Sourced by the smoke tests and the Wine check.
+# for it to end, its size, a window manager, a check's scratch folder and failures. Sourced by
+# the smoke tests and the Wine check.
 
 # find_window PID SECONDS [xdotool search options]: prints the id of the first window named
 # Hexavarion, looking every 0.2 s for up to SECONDS; status 1 and nothing printed when none
@@ -69,4 +70,22 @@ wait_for_size() {
     sleep 0.1
   done
   return 1
+}
+
+# begin_check: what a check of the window keeps while it runs: a scratch folder ($work), the
+# game's and the window manager's processes (set game_pid and manager_pid to them), both ended
+# and the folder removed when the check ends, whatever way it does; `fail MESSAGE` says a
+# failure and counts it in $failures.
+begin_check() {
+  work="$(mktemp -d)"
+  manager_pid=""
+  game_pid=""
+  failures=0
+  fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+  trap end_check EXIT
+}
+end_check() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null
+  rm -rf "$work"
 }
