@@ -185,9 +185,12 @@ menu_blue='rgb(4,4,255)'
 # steady_title WINDOW OUT: waits up to 15 s for the title menu, drawn (its lines in their
 # start colours, in the band of rows 135 to 180 of the picture) and still for a quarter of a
 # second; its picture in OUT (the last one taken beside it, OUT-last.png, when it never was).
+# With a third word, corner, the pointer is put at the picture's top left before each look:
+# the game puts it in the middle when it starts, which may come after the window is seen.
 steady_title() {
   local i band
   for i in $(seq 1 60); do
+    [ "${3:-}" != corner ] || xdotool mousemove --window "$1" 0 0
     capture "$1" "$work/steady-$i.png"
     band="$(identify -format '%wx%[fx:round(h*0.225)]+0+%[fx:round(h*0.675)]' "$work/steady-$i.png" 2>/dev/null)"
     if [ "$i" -gt 1 ] && same_picture "$work/steady-$i.png" "$work/steady-$((i - 1)).png" &&
@@ -203,9 +206,10 @@ steady_title() {
   return 1
 }
 # shows_picture WINDOW PICTURE OUT: waits up to 20 s for the window to show PICTURE pixel
-# for pixel; the last capture in OUT.
+# for pixel; the last capture in OUT. A fourth word, corner, as for steady_title.
 shows_picture() {
   for _ in $(seq 1 80); do
+    [ "${4:-}" != corner ] || xdotool mousemove --window "$1" 0 0
     capture "$1" "$3"
     same_picture "$3" "$2" && return 0
     sleep 0.25
@@ -543,8 +547,7 @@ pids+=($native_pid)
 window="$(find_full_window "$native_pid" 1440x1080)"
 scaled_reference=""
 # The pointer at the picture's top left, in both.
-[ -z "$window" ] || xdotool mousemove --window "$window" 0 0
-if [ -n "$window" ] && steady_title "$window" "$work/native-title-1440x1080.png"; then
+if [ -n "$window" ] && steady_title "$window" "$work/native-title-1440x1080.png" corner; then
   scaled_reference="$work/native-title-1440x1080.png"
 else
   fail "the native build drew no steady title in a 1440x1080 window (window '$window': $(xdotool search --name '^Hexavarion$' getwindowgeometry %@ 2>&1 | tr '\n' ' '))"
@@ -567,7 +570,7 @@ for scale in "144 1440x1080" "192 1920x1440"; do
     fail "the pointer could not be moved into the window at $size"
   elif [ -z "$scaled_reference" ]; then
     pass "at $((dots * 100 / 96)) % the window opens at $size (no native picture to compare with)"
-  elif shows_picture "$window" "$scaled_reference" "$work/wine-title-$size.png"; then
+  elif shows_picture "$window" "$scaled_reference" "$work/wine-title-$size.png" corner; then
     pass "at $((dots * 100 / 96)) % the window opens at $size, its title the native build's at that size, pixel for pixel"
   else
     fail "at $((dots * 100 / 96)) % the title differs from the native build's at $size (wine-title-$size.png)"
