@@ -12,6 +12,10 @@ source "$here/../../scripts/x_display.sh"
 rerun_on_display --timeout 150 "$@"
 source "$here/x_session.sh"
 
+# With standard error closed, what the sanitizers of a test build have to say goes to files
+# of their own, shown when a case fails.
+reports="$(mktemp -d)"
+trap 'rm -rf "$reports"' EXIT
 # play NAME REDIRECTION...: the program started with the redirections (such as 2>&-), its
 # picture waited for, then its close button; fails with NAME.
 failed=0
@@ -19,7 +23,10 @@ play() {
   local name="$1"
   shift
   local window
-  eval 'BLASTER="A220 I5 D1" SDL_AUDIODRIVER=nosuchdriver LSAN_OPTIONS="suppressions=$here/lsan.supp" "$game" --no-settings '"$*"' &'
+  rm -f "$reports"/*
+  eval 'BLASTER="A220 I5 D1" SDL_AUDIODRIVER=nosuchdriver LSAN_OPTIONS="suppressions=$here/lsan.supp" \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=$reports/asan" \
+        UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}log_path=$reports/ubsan" "$game" --no-settings '"$*"' &'
   local pid=$!
   if ! window="$(find_window "$pid" 30)"; then
     echo "FAIL $name: no window within 30 s"
@@ -34,6 +41,7 @@ play() {
     fi
     echo "FAIL $name: at the close button: $ended"
   fi
+  cat "$reports"/* 2>/dev/null
   kill -KILL "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   failed=$((failed + 1))
