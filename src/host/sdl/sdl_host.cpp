@@ -58,6 +58,7 @@ std::unique_ptr<SdlHost> SdlHost::Open(const Options& options, const WindowSetti
   // The signals are ours (SDL's own would turn them into the close button's status 0).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   CatchEndingSignals(&OnEndingSignal);
+  WatchWindowSystem();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display to open a window on: ") + SDL_GetError();
     return nullptr;

@@ -54,6 +54,13 @@ int OnXError(Display* display, XErrorEvent* error) {
 
 }  // namespace
 
+void WatchWindowSystem() {
+#ifdef HEXAVARION_X11
+  // Once only: SDL's handler, put on top of this one, hands on to it what it does not take.
+  if (!previous_error_handler) previous_error_handler = XSetErrorHandler(&OnXError);
+#endif
+}
+
 std::optional<std::pair<int, int>> RealDrawableSize(SDL_Window* window) {
 #ifdef HEXAVARION_X11
   Display* display = nullptr;
@@ -75,7 +82,6 @@ void WatchWindow(SDL_Window* window) {
   if (!X11Window(window, display, id)) return;
   watched_display = display;
   watched_window = id;
-  previous_error_handler = XSetErrorHandler(&OnXError);
   XSetIOErrorHandler(&OnXConnectionLost);
   // The window's destruction arrives as an X event SDL passes on only when asked.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);

@@ -14,6 +14,12 @@ namespace hexavarion {
 // figures are the only ones.
 std::optional<std::pair<int, int>> RealDrawableSize(SDL_Window* window);
 
+// Takes the window system's errors about the window once it is gone, whenever they come.
+// Call before SDL opens the display: SDL puts back the handler it found there when it shuts
+// down, and closes its own second connection after that; a wake-up SDL sent on it to the
+// window just before the window was destroyed then meets an error about the window, which
+// Xlib's own handler would turn into status 1 and a report on standard error.
+void WatchWindowSystem();
 // Watches for the window destroyed from outside and the display's connection lost: the
 // first sets WindowLost(), the second writes one line on standard error and ends the process
 // at once with status 0 (nothing can be drawn or read any more). Call after the window is
