@@ -10,7 +10,7 @@ constexpr int kPinSize = 4;
 }  // namespace
 
 void ShapePins(std::span<uint8_t> pixels, const PinMarks& marks) {
-  if (pixels.size() < static_cast<size_t>(kScreenColumns) * kScreenRows) return;
+  if (pixels.size() < kScreenPixels) return;
   for (const PinMarks::Corner& corner : marks.boxes) {
     if (corner.x < 0 || corner.y < 0 || corner.x + kPinSize > kScreenColumns || corner.y + kPinSize > kScreenRows) continue;
     auto at = [&](int column, int row) -> uint8_t& {
