@@ -28,7 +28,7 @@ ensure_deb_src() {
   echo "Adding a deb-src entry for Debian $suite main (for SDL's source)"
   printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' "$suite" \
     | as_root tee /etc/apt/sources.list.d/hexavarion-deb-src.sources >/dev/null
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q
+  apt_get update -q
 }
 
 # debian_sdl TOOLCHAIN EDIT BUILD_TYPE CONFIGURE...: prints the folder SDL for TOOLCHAIN (a

@@ -18,8 +18,14 @@ ensure_packages() {
     return 0
   fi
   echo "Installing: ${missing[*]}"
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  apt_get update -q
+  apt_get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# apt-get as root, waiting up to ten minutes for the package manager's locks (a daily upgrade,
+# another install) rather than failing at once while another process holds them.
+apt_get() {
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"
 }
 
 # What building and running the game needs: the compiler and CMake, SDL (and Xlib, which the

@@ -34,6 +34,12 @@ async function open() {
   await page.waitForFunction(() => window.hexavarion.state === 'ready', { timeout: 30_000 });
 }
 
+// Waits until the page has kept the setting NAME as VALUE ('yes' or 'no') in its local storage.
+async function keptAs(name, value) {
+  await page.waitForFunction((key, wanted) => localStorage.getItem(key) === wanted, { timeout: 5000 },
+    `hexavarion.${name}`, value);
+}
+
 // The pixels of a PNG file as RGB, whatever filters its writer chose.
 function decodePng(png) {
   let width = 0;
@@ -141,7 +147,8 @@ test('the full screen left on is asked for again at the next visit\'s first clic
   await page.keyboard.press('Enter');
   await page.keyboard.up('Alt');
   await page.waitForFunction(() => document.fullscreenElement?.id === 'screen', { timeout: 5000 });
-  assert.equal(await page.evaluate(() => localStorage.getItem('hexavarion.fullscreen')), 'yes');
+  // The page keeps the setting in its fullscreenchange handler, a task after the element is set.
+  await keptAs('fullscreen', 'yes');
   await open();
   assert.equal(await page.evaluate(() => document.fullscreenElement), null, 'no full screen before the click');
   await clickTheArea();
@@ -150,7 +157,7 @@ test('the full screen left on is asked for again at the next visit\'s first clic
   await page.keyboard.press('Enter');
   await page.keyboard.up('Alt');
   await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
-  assert.equal(await page.evaluate(() => localStorage.getItem('hexavarion.fullscreen')), 'no');
+  await keptAs('fullscreen', 'no');
 });
 
 test('no console error, no page error, no failed request', { skip: !haveChromium }, async () => {
