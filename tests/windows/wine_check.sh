@@ -182,19 +182,40 @@ source "$root/tests/smoke/player_pace.sh"
 
 # The title's start colours: the menu lines (entries 250 to 254) red 1, green 1, blue 63.
 menu_blue='rgb(4,4,255)'
-# steady_title WINDOW OUT: waits up to 15 s for the title menu, drawn (its lines in their
-# start colours, in the band of rows 135 to 180 of the picture) and still for a quarter of a
-# second; its picture in OUT (the last one taken beside it, OUT-last.png, when it never was).
-# With a third word, corner, the pointer is put at the picture's top left before each look:
-# the game puts it in the middle when it starts, which may come after the window is seen.
+# The pointer where no window of this check stands: the screen's bottom right. A pointer over
+# a window as it opens moves the game's pointer there, before or after the game's mouse
+# driver is reset to the middle of the screen, whichever comes first; one outside it leaves
+# the game's pointer where the reset put it.
+park_pointer() {
+  local screen
+  screen="$(xdotool getdisplaygeometry)"
+  xdotool mousemove "$((${screen% *} - 1))" "$((${screen#* } - 1))"
+}
+# pointer_outside WINDOW: true when the pointer is not over the window.
+pointer_outside() {
+  local X Y WIDTH HEIGHT x y
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  x="$X" y="$Y"
+  eval "$(xdotool getmouselocation --shell)"
+  [ "$X" -lt "$x" ] || [ "$Y" -lt "$y" ] || [ "$X" -ge $((x + WIDTH)) ] || [ "$Y" -ge $((y + HEIGHT)) ]
+}
+# pointer_at_top_left PICTURE: the game's arrow drawn at the picture's top left: white in the
+# middle of its body's cell at column 2, row 5 of the game's screen, where the title is sky.
+pointer_at_top_left() {
+  [ "$(/usr/bin/convert "$1" -format '%[fx:int(255*p{floor(w*2.5/320),floor(h*5.5/200)}.r)],%[fx:int(255*p{floor(w*2.5/320),floor(h*5.5/200)}.b)]' info: 2>/dev/null)" = "255,255" ]
+}
+# steady_title WINDOW OUT [corner]: waits up to 15 s for the title menu, drawn (its lines in
+# their start colours, in the band of rows 135 to 180 of the picture) and still for a quarter
+# of a second; its picture in OUT (the last one taken beside it, OUT-last.png, when it never
+# was). With corner, also with the game's arrow at the picture's top left.
 steady_title() {
   local i band
   for i in $(seq 1 60); do
-    [ "${3:-}" != corner ] || xdotool mousemove --window "$1" 0 0
     capture "$1" "$work/steady-$i.png"
     band="$(identify -format '%wx%[fx:round(h*0.225)]+0+%[fx:round(h*0.675)]' "$work/steady-$i.png" 2>/dev/null)"
     if [ "$i" -gt 1 ] && same_picture "$work/steady-$i.png" "$work/steady-$((i - 1)).png" &&
-       [ "$(count_colour "$work/steady-$i.png" "$band" "$menu_blue")" -gt 1000 ]; then
+       [ "$(count_colour "$work/steady-$i.png" "$band" "$menu_blue")" -gt 1000 ] &&
+       { [ "${3:-}" != corner ] || pointer_at_top_left "$work/steady-$i.png"; }; then
       cp "$work/steady-$i.png" "$2"
       rm -f "$work"/steady-*.png
       return 0
@@ -206,10 +227,9 @@ steady_title() {
   return 1
 }
 # shows_picture WINDOW PICTURE OUT: waits up to 20 s for the window to show PICTURE pixel
-# for pixel; the last capture in OUT. A fourth word, corner, as for steady_title.
+# for pixel; the last capture in OUT.
 shows_picture() {
   for _ in $(seq 1 80); do
-    [ "${4:-}" != corner ] || xdotool mousemove --window "$1" 0 0
     capture "$1" "$3"
     same_picture "$3" "$2" && return 0
     sleep 0.25
@@ -218,13 +238,19 @@ shows_picture() {
 }
 
 # --- The reference: the native build's title frame -----------------------------------
-xdotool mousemove 0 0
+# The game's pointer where its start put it, in the middle: the pointer stays outside the
+# window in this run and in each run whose title is compared with it.
+park_pointer
 SDL_AUDIODRIVER=dummy "$native" --no-settings >"$work/native-stdout.txt" 2>&1 &
 native_pid=$!
 pids+=($native_pid)
 window="$(find_full_window "$native_pid")"
 reference=""
-if [ -n "$window" ] && steady_title "$window" "$work/native-title.png"; then reference="$work/native-title.png"; fi
+if [ -n "$window" ] && ! pointer_outside "$window"; then
+  fail "the native build's window opened under the pointer parked at the screen's bottom right"
+elif [ -n "$window" ] && steady_title "$window" "$work/native-title.png"; then
+  reference="$work/native-title.png"
+fi
 python3 "$root/tests/smoke/close_window.py" "$window" 2>/dev/null
 wait_end "$native_pid" 100
 [ "$ended" != "still running" ] || kill "$native_pid" 2>/dev/null
@@ -236,7 +262,7 @@ fi
 # --- A match under Wine -------------------------------------------------------------
 # Started from another folder: the data must be found beside the executable. The session is
 # recorded, into the players' folder, to be replayed on Linux.
-xdotool mousemove 0 0
+park_pointer
 match_recording="$players_folder/партия αγώνας 比赛.recording"
 wine "$exe" --no-settings --record="$match_recording" >"$work/wine-stdout.txt" 2>"$work/wine-stderr.txt" &
 game_pid=$!
@@ -249,7 +275,8 @@ if [ -z "$window" ]; then
 fi
 pass "the window appears under Wine"
 
-if shows_picture "$window" "$reference" "$work/wine-title.png"; then pass "the title menu under Wine is the native build's title frame, pixel for pixel"
+if ! pointer_outside "$window"; then fail "the window under Wine opened under the pointer parked at the screen's bottom right"
+elif shows_picture "$window" "$reference" "$work/wine-title.png"; then pass "the title menu under Wine is the native build's title frame, pixel for pixel"
 else fail "the title under Wine differs from the native build's (wine-title.png, native-title.png)"; fi
 
 # The match at a player's pace: PLAYERS, SOUND off and on, START, the code and the same
@@ -330,25 +357,31 @@ wine "$exe" >"$work/wine-close-stdout.txt" 2>&1 &
 game_pid=$!
 pids+=($game_pid)
 window="$(find_full_window "$game_pid")"
-if [ -n "$window" ]; then
+if [ -n "$window" ] && steady_title "$window" "$work/close-run-title.png"; then
   # Alt+Enter to the window, after a click into the title's picture (no menu item there:
   # the game only draws its menu again), since Wine does not always hand the keyboard to a
-  # window the window manager activates. A switch counts when the size has held for a
-  # second: each is asked for once.
+  # window the window manager activates: the keys are sent once the window has the keyboard.
+  # Each switch is asked for once, and waited for (10 s at most).
   size_now() { xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
-  switch_to() {
+  with_keyboard() {
     xdotool windowactivate --sync "$window" 2>/dev/null
     xdotool mousemove --window "$window" 150 150 click 1
-    sleep 0.5
-    xdotool key alt+Return
-    for _ in $(seq 1 25); do
-      sleep 0.2
-      [ "$(size_now)" = "$1" ] && break
+    for _ in $(seq 1 50); do
+      [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && return 0
+      sleep 0.1
     done
-    sleep 1
-    size="$(size_now)"
+    return 1
   }
-  sleep 1
+  switch_to() {
+    size=""
+    with_keyboard || { size="(the window never had the keyboard)"; return; }
+    xdotool key alt+Return
+    for _ in $(seq 1 50); do
+      size="$(size_now)"
+      [ "$size" = "$1" ] && return
+      sleep 0.2
+    done
+  }
   switch_to 1280x1024
   full="$size"
   switch_to 960x720
@@ -357,8 +390,13 @@ if [ -n "$window" ]; then
   else
     fail "Alt+Enter: $full, then $back (the screen is 1280x1024, the window 960x720); window $window, active $(xdotool getactivewindow 2>&1), windows: $(xdotool search --name Hexavarion 2>/dev/null | tr '\n' ' ')"
   fi
+  # F12, then the close button once the program has said where the screenshot went.
+  with_keyboard
   xdotool key F12
-  sleep 1
+  for _ in $(seq 1 50); do
+    grep -q 'screenshot saved' "$work/wine-close-stdout.txt" && break
+    sleep 0.1
+  done
   python3 "$root/tests/smoke/close_window.py" "$window"
   wait_end "$game_pid" 100
   if [ "$ended" = "0" ]; then pass "the close button ends the program with status 0"
@@ -398,9 +436,17 @@ HEXAVARION_DATA="$(winepath -w "$extra_data" 2>/dev/null)" wine "$broken/hexavar
 game_pid=$!
 pids+=($game_pid)
 window="$(find_full_window "$game_pid")"
+# The key once the report is whole: its prompt's last letter, at column 31 of row 3 (white on
+# black), is drawn just before the report empties the keyboard's buffer and waits; a key
+# before that would be thrown away with the buffer.
+report_whole() {
+  capture "$window" "$work/wine-error-report.png" &&
+    [ "$(count_colour "$work/wine-error-report.png" \
+         "$(identify -format '%[fx:round(w*8/320)]x%[fx:round(h*8/200)]+%[fx:round(w*240/320)]+%[fx:round(h*16/200)]' \
+            "$work/wine-error-report.png")" white)" -gt 0 ]
+}
 if [ -n "$window" ]; then
-  sleep 1
-  capture "$window" "$work/wine-error-report.png"
+  for _ in $(seq 1 100); do report_whole && break; sleep 0.1; done
   xdotool windowactivate --sync "$window" 2>/dev/null
   xdotool key space
 fi
@@ -438,7 +484,11 @@ for _ in $(seq 1 100); do
   sleep 0.2
 done
 if [ -n "$box" ]; then
-  sleep 0.5
+  # The box's picture for the record, once it is on the screen.
+  for _ in $(seq 1 50); do
+    xwininfo -id "$box" 2>/dev/null | grep -q 'Map State: IsViewable' && break
+    sleep 0.1
+  done
   timeout 5 import -window root "png:$work/message-box.png" 2>/dev/null
   xdotool windowactivate --sync "$box" 2>/dev/null
   xdotool key Return
@@ -499,13 +549,13 @@ else
 fi
 # Started as the shell starts a shortcut: its target, in its working folder.
 target="$(strings -n 8 "$shortcut" 2>/dev/null | grep -m 1 -i 'hexavarion\.exe$')"
-xdotool mousemove 0 0
+park_pointer
 (cd "$installed" && exec wine "$(winepath -u "$target" 2>/dev/null)") >/dev/null 2>&1 &
 game_pid=$!
 pids+=($game_pid)
 window="$(find_full_window "$game_pid")"
 titled=""
-[ -n "$window" ] && shows_picture "$window" "$reference" "$work/installed-title.png" && titled=yes
+[ -n "$window" ] && pointer_outside "$window" && shows_picture "$window" "$reference" "$work/installed-title.png" && titled=yes
 [ -z "$window" ] || python3 "$root/tests/smoke/close_window.py" "$window"
 wait_end "$game_pid" 100
 if [ -n "$titled" ] && [ "$ended" = 0 ]; then pass "the shortcut's target shows the title, and closes with status 0"
@@ -527,7 +577,8 @@ else fail "the silent uninstall left:$left"; fi
 # --- Scaled displays ----------------------------------------------------------------------
 # On a 2560 x 1600 screen, with Wine's display scale (LogPixels) at 150 % and then 200 %,
 # the window opens at 1440 x 1080 and 1920 x 1440; at 150 % it shows the native build's
-# title in a window of that size pixel for pixel (drawn for the display's own pixels).
+# title in a window of that size pixel for pixel (drawn for the display's own pixels), with
+# the pointer moved into the window's top left: the game's arrow follows it there.
 # A new scale takes with a new Wine server, on an X server of its own.
 restart_wine() { wineserver -k 2>/dev/null; wineserver -w; }
 restart_wine
@@ -540,14 +591,20 @@ for _ in $(seq 1 50); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
   sleep 0.1
 done
-xdotool mousemove 0 0
+# pointer_to_top_left WINDOW: once the title menu stands (the game's mouse driver was reset at
+# its start, before the title), the pointer, parked outside until then, moved into the
+# window's top left; false when it was not outside or the title never stood.
+pointer_to_top_left() {
+  pointer_outside "$1" && steady_title "$1" "$work/before-pointer.png" && xdotool mousemove --window "$1" 0 0
+}
+park_pointer
 SDL_AUDIODRIVER=dummy "$native" --no-settings --window-size=1440x1080 >"$work/native-1440x1080.txt" 2>&1 &
 native_pid=$!
 pids+=($native_pid)
 window="$(find_full_window "$native_pid" 1440x1080)"
 scaled_reference=""
-# The pointer at the picture's top left, in both.
-if [ -n "$window" ] && steady_title "$window" "$work/native-title-1440x1080.png" corner; then
+if [ -n "$window" ] && pointer_to_top_left "$window" &&
+   steady_title "$window" "$work/native-title-1440x1080.png" corner; then
   scaled_reference="$work/native-title-1440x1080.png"
 else
   fail "the native build drew no steady title in a 1440x1080 window (window '$window': $(xdotool search --name '^Hexavarion$' getwindowgeometry %@ 2>&1 | tr '\n' ' '))"
@@ -558,6 +615,7 @@ for scale in "144 1440x1080" "192 1920x1440"; do
   read -r dots size <<<"$scale"
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dots" /f >/dev/null 2>&1
   restart_wine
+  park_pointer
   wine "$exe" --no-settings --no-audio >"$work/wine-scaled-$dots.txt" 2>&1 &
   game_pid=$!
   pids+=($game_pid)
@@ -566,11 +624,11 @@ for scale in "144 1440x1080" "192 1920x1440"; do
     fail "at $((dots * 100 / 96)) % the window did not open at $size: $(xdotool search --onlyvisible --name '^Hexavarion$' getwindowgeometry %@ 2>&1 | tr '\n' ' ')"
   elif [ "$dots" != 144 ]; then
     pass "at $((dots * 100 / 96)) % the window opens at $size"
-  elif ! xdotool mousemove --window "$window" 0 0; then
-    fail "the pointer could not be moved into the window at $size"
+  elif ! pointer_to_top_left "$window"; then
+    fail "at $((dots * 100 / 96)) % no title stood in the window, or the pointer could not be moved into it from outside"
   elif [ -z "$scaled_reference" ]; then
     pass "at $((dots * 100 / 96)) % the window opens at $size (no native picture to compare with)"
-  elif shows_picture "$window" "$scaled_reference" "$work/wine-title-$size.png" corner; then
+  elif shows_picture "$window" "$scaled_reference" "$work/wine-title-$size.png"; then
     pass "at $((dots * 100 / 96)) % the window opens at $size, its title the native build's at that size, pixel for pixel"
   else
     fail "at $((dots * 100 / 96)) % the title differs from the native build's at $size (wine-title-$size.png)"
