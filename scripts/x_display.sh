@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The one way the checks and the benchmarks reach an X server: an Xvfb server of their own,
 # a 1280 x 1024 screen at 24 bits (HEXAVARION_XVFB_SCREEN for another), no TCP, on the first
-# free display number.
+# free display number, never reset: by default an X server starts over whenever its last
+# client leaves, which would undo what a check set up between two programs (the pointer put
+# somewhere with xdotool goes back to the middle of the screen as xdotool ends).
 #
 #   bash scripts/x_display.sh COMMAND [ARGUMENT]...
 #       runs COMMAND with DISPLAY set to a new server, ends the server after it, and ends
@@ -19,7 +21,7 @@ x_display_script="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/x_display.sh"
 start_display() {
   local ready
   ready="$(mktemp)"
-  Xvfb -displayfd 3 -screen 0 "${HEXAVARION_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$ready" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "${HEXAVARION_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$ready" 2>/dev/null &
   x_server_pid=$!
   # Xvfb writes its display number once it takes connections.
   for _ in $(seq 1 200); do

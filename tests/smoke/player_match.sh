@@ -17,18 +17,20 @@ manager_pid=""
 trap 'kill "$manager_pid" 2>/dev/null; rm -rf "$work"' EXIT
 start_openbox /dev/null
 
-xdotool mousemove 0 0
+# The pointer outside the window as it opens: the game's stays where its start put it, in
+# the middle (driver 320, 100), where the title is waited for.
+park_pointer
 BLASTER="A220 I5 D1" SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0" \
   "$game" --no-settings >"$work/stdout" 2>"$work/stderr" &
 pid=$!
 window="$(find_window "$pid" 90)" || { echo "no window"; cat "$work/stderr"; exit 1; }
 pace_start "$work/clicks"
-pace_wait_steady "$window" 30 || { echo "the title never stood still"; kill "$pid"; exit 1; }
+pace_wait_steady "$window" 30 160 100 || { echo "the title never stood still with the pointer shown"; kill "$pid"; exit 1; }
 failed=""
 pace_match "$window" || failed="the board did not stand still after START"
 [ -n "$failed" ] || pace_won "$window" 30 || failed="no win shown after the code was entered and guessed"
 xdotool key Return
-pace_wait_steady "$window" 10
+title_stands "$window" "$work/title-again.png" || failed="${failed:-Enter did not bring the title back}"
 # shellcheck disable=SC2046
 xdotool mousemove --window "$window" $(pace_point 300 171) sleep 0.08 mousedown 1 sleep 0.12 mouseup 1
 wait_end "$pid" 100

@@ -45,9 +45,9 @@ if ! wait_picture "$pid" 15; then
 fi
 echo "a frame was presented"
 
-# The pointer over the window, then the close button.
+# The pointer over the window, then the close button (the window system hands them on in
+# that order).
 xdotool mousemove 640 512
-sleep 0.5
 finish_if_ended
 python3 "$here/close_window.py" "$window"
 wait_end "$pid" 50

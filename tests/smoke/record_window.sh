@@ -16,13 +16,15 @@ export SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$here/lsan.supp"
 "$game" --no-settings --colour-marks --record="$work/session" &
 pid=$!
 source "$here/x_session.sh"
+source "$here/player_pace.sh"
 window="$(find_window "$pid" 30)" || { echo "no window"; kill "$pid"; exit 1; }
-sleep 2
-# PLAYERS (driver units 300, 146) in the 960 x 720 window, then the pointer elsewhere.
-xdotool mousemove --window "$window" --sync 450 526 click 1
-sleep 1
+title_stands "$window" "$work/title.png" || { echo "the title menu never stood"; kill "$pid"; exit 1; }
+# PLAYERS (driver units 300, 147) in the 960 x 720 window, taken once its number shows 2,
+# then the pointer elsewhere and the close button: the window system hands them on in order.
+pace_start "$work/clicks"
+pace_click "$window" 300 147 "PLAYERS" "192 144 8 8"
+pace_lost || { echo "the click on PLAYERS was not taken"; kill "$pid"; exit 1; }
 xdotool mousemove --window "$window" --sync 200 300
-sleep 1
 python3 "$here/close_window.py" "$window"
 wait "$pid" || { echo "the recording session ended with status $?"; exit 1; }
 grep -q " buttons 1" "$work/session" || { echo "the click was not recorded:"; cat "$work/session"; exit 1; }

@@ -31,8 +31,8 @@ start_game() {
     game_pid=""
     return 1
   fi
-  # The title menu drawn, and the window where the window manager put it.
-  sleep 2
+  # The title menu drawn (the window is where the window manager put it once it shows).
+  title_stands "$window" "$work/title.png" || fail "the title menu never stood: $(cat "$work/stderr")"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
 }
 
@@ -57,11 +57,15 @@ start_game || exit 1
 wait_for_size 1280 1024 || fail "the second start is not on the full screen: $(window_size)"
 xdotool key --window "$window" alt+Return
 wait_for_size 960 720 || fail "Alt+Enter did not bring the window back: $(window_size)"
+# The close button only once the window has its new size and place (and the game was told of
+# both before it), and once the screenshot has been said.
 xdotool windowsize "$window" 800 600
+wait_for_size 800 600 || fail "the window was not made 800x600: $(window_size)"
+placed_at="$(window_place)"
 xdotool windowmove "$window" 40 30
-sleep 1
+for _ in $(seq 1 30); do [ "$(window_place)" != "$placed_at" ] && break; sleep 0.1; done
 xdotool key --window "$window" F12
-sleep 1
+for _ in $(seq 1 50); do grep -q 'screenshot saved' "$work/stderr" && break; sleep 0.1; done
 close_game
 echo "kept: $(kept)"
 [ "$(kept)" = "fullscreen=no window-size=800x600 window-place=40,30 colour-marks=no " ] ||
@@ -95,7 +99,7 @@ grep -qx 'fullscreen=no' "$settings" || fail "the bad settings file was not writ
 echo "== a kept place where no display is (one since unplugged): the middle of the screen"
 printf 'window-place=6000,4000\n' >"$settings"
 start_game || exit 1
-read -r x y < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
+IFS=, read -r x y <<<"$(window_place)"
 echo "the window at $x,$y"
 [ "$x" -gt 0 ] && [ "$x" -lt 1280 ] && [ "$y" -gt 0 ] && [ "$y" -lt 1024 ] || fail "the window opened off the screen, at $x,$y"
 close_game

@@ -29,8 +29,8 @@ start_display
 DISPLAY="$x_display" BLASTER="A220 I5 D1" SDL_AUDIODRIVER=dummy \
   LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0" "$game" --no-settings >/dev/null 2>"$work/stderr" &
 game_pid=$!
-DISPLAY="$x_display" find_window "$game_pid" 90 >/dev/null
-sleep 1
+window="$(DISPLAY="$x_display" find_window "$game_pid" 90)"
+DISPLAY="$x_display" title_stands "$window" "$work/title.png" || echo "the title menu never stood before the display went"
 stop_display
 wait_end "$game_pid" 50
 if [ "$ended" = "still running" ]; then

@@ -24,44 +24,59 @@ start_game() {  # [OPTION]...
     game_pid=""
     return 1
   fi
-  # The title menu, drawn once its pointer is shown, is still from then on but for the pulse.
-  sleep 3
+  # The title menu, drawn once its pointer is shown, is still from then on.
+  title_stands "$window" "$work/title.png" || { fail "the title menu never stood"; return 1; }
 }
 
 
-# The window's picture area, cut from its screenshot and brought to 96x72: the largest 4:3
-# rectangle in the middle of the window, as a player would find it.
+# picture_of_window OUT MODE NAME: the window's picture area, cut from its screenshot and
+# brought to 96x72 in OUT: the largest 4:3 rectangle in the middle of the window, as a player
+# would find it. The bars beside or above it must be black: a bar that is not is a failure,
+# or with MODE quiet only said in bars_lit.
 picture_of_window() {
-  local out="$1"
+  local out="$1" mode="$2" bar
+  bars_lit=""
   read -r w h < <(window_size)
   local pw=$w ph=$h
   if [ $((w * 3)) -gt $((h * 4)) ]; then pw=$((h * 4 / 3)); else ph=$((w * 3 / 4)); fi
   local px=$(((w - pw) / 2)) py=$(((h - ph) / 2))
   import -window "$window" "$work/window.png" 2>/dev/null
   $convert "$work/window.png" -crop "${pw}x${ph}+${px}+${py}" +repage -resize '96x72!' "$out"
-  # The bars beside or above the picture must be black.
   if [ "$px" -gt 1 ]; then
-    local bar
     bar="$($convert "$work/window.png" -crop "$((px - 1))x${h}+0+0" -format '%[fx:maxima]' info:)"
-    [ "$bar" = "0" ] || fail "$3: the bar left of the picture is not black ($bar)"
+    [ "$bar" = "0" ] || bars_lit+="the bar left of the picture is not black ($bar) "
   fi
   if [ "$py" -gt 1 ]; then
-    local bar
     bar="$($convert "$work/window.png" -crop "${w}x$((py - 1))+0+0" -format '%[fx:maxima]' info:)"
-    [ "$bar" = "0" ] || fail "$3: the bar above the picture is not black ($bar)"
+    [ "$bar" = "0" ] || bars_lit+="the bar above the picture is not black ($bar) "
   fi
+  [ "$mode" = quiet ] && return 0
+  [ -z "$bars_lit" ] || fail "$3: $bars_lit"
   echo "$3: window ${w}x${h}, picture ${pw}x${ph} at ${px},${py}"
   cp "$work/window.png" "${SMOKE_SHOTS:-$work}/${manager}_$3.png" 2>/dev/null || true
 }
 
-# The picture matches the first one (the menu's pulse and the scaling aside).
-same_picture() {
+# The distance of a picture from the first one (the scaling aside: under 0.08 for the same).
+distance_from_reference() {
+  $convert "$work/reference.png" "$1" -metric RMSE -compare -format '%[distortion]' info: 2>/dev/null
+}
+
+# shows_whole_picture NAME: waits up to 10 s for the window to show the whole picture, as the
+# first one, letterboxed in black (picture_of_window's checks, told of on the last look).
+shows_whole_picture() {
   local difference
-  difference="$($convert "$work/reference.png" "$1" -metric RMSE -compare -format '%[distortion]' info: 2>/dev/null)"
+  for _ in $(seq 1 40); do
+    picture_of_window "$work/$1.png" quiet "$1" >/dev/null
+    difference="$(distance_from_reference "$work/$1.png")"
+    [ -z "$bars_lit" ] && awk -v d="$difference" 'BEGIN { exit !(d < 0.08) }' && break
+    sleep 0.25
+  done
+  picture_of_window "$work/$1.png" - "$1"
+  difference="$(distance_from_reference "$work/$1.png")"
   if awk -v d="$difference" 'BEGIN { exit !(d < 0.08) }'; then
-    echo "$2: the whole picture (difference $difference)"
+    echo "$1: the whole picture (difference $difference)"
   else
-    fail "$2: the picture is not the whole picture (difference $difference)"
+    fail "$1: the picture is not the whole picture (difference $difference)"
   fi
 }
 
@@ -70,33 +85,34 @@ read -r first_w first_h < <(window_size)
 [ "$first_w $first_h" = "960 720" ] || fail "the window opened at ${first_w}x${first_h}"
 picture_of_window "$work/reference.png" - opened
 
+# Each switch and resize asked for once; the size it gives, then the whole picture, waited
+# for. Without a window manager nobody makes the window cover the screen: it stays as it was.
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
 xdotool mousemove 1 1
 xdotool key --window "$window" alt+Return
-sleep 1.5
 if [ "$manager" = openbox ]; then
   wait_for_size 1280 1024 || fail "fullscreen did not cover the screen: $(window_size)"
 fi
-picture_of_window "$work/full.png" - fullscreen
-same_picture "$work/full.png" fullscreen
+shows_whole_picture fullscreen
 
 xdotool key --window "$window" alt+Return
-sleep 1.5
 wait_for_size 960 720 || fail "the second Alt+Enter did not bring back 960x720: $(window_size)"
-picture_of_window "$work/back.png" - windowed_again
-same_picture "$work/back.png" windowed_again
+shows_whole_picture windowed_again
 
 xdotool windowsize "$window" 1200 600
-sleep 1
-picture_of_window "$work/wide.png" - resized_wide
-same_picture "$work/wide.png" resized_wide
+wait_for_size 1200 600 || fail "the window was not made 1200x600: $(window_size)"
+shows_whole_picture resized_wide
 
+# Asked for 150 x 100: the window ends at 320 x 240 at least (at once with a window manager,
+# which reads the smallest size from the window's hints; without one the program sets it).
 xdotool windowsize "$window" 150 100
-sleep 1
-read -r small_w small_h < <(window_size)
+for _ in $(seq 1 30); do
+  read -r small_w small_h < <(window_size)
+  [ "$small_w $small_h" != "1200 600" ] && [ "$small_w" -ge 320 ] && [ "$small_h" -ge 240 ] && break
+  sleep 0.1
+done
 if [ "$small_w" -lt 320 ] || [ "$small_h" -lt 240 ]; then fail "the window stayed at ${small_w}x${small_h}"; fi
-picture_of_window "$work/small.png" - made_small
-same_picture "$work/small.png" made_small
+shows_whole_picture made_small
 
 # The window destroyed from outside.
 xdotool windowclose "$window"

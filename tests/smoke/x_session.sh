@@ -62,10 +62,12 @@ start_openbox() {
 
 # window_size: the width and height of the drawable of window $window, as the X server has it.
 window_size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}'; }
+# window_place: where window $window's top left is on the screen, as X,Y.
+window_place() { xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x "," y}'; }
 
-# wait_for_size W H: until window $window is W x H, up to 3 s; status 1 when it was not.
+# wait_for_size W H: until window $window is W x H, up to 10 s; status 1 when it was not.
 wait_for_size() {
-  for _ in $(seq 1 30); do
+  for _ in $(seq 1 100); do
     [ "$(window_size)" = "$1 $2" ] && return 0
     sleep 0.1
   done
@@ -88,4 +90,67 @@ end_check() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
   [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null
   rm -rf "$work"
+}
+
+# --- Pictures of the window ----------------------------------------------------------------
+# capture WINDOW PNG: the window's picture (import waits for ever on a window that has just
+# gone: a few seconds at most).
+capture() { timeout 5 import -window "$1" "png:$2" 2>/dev/null; }
+# identical_pictures A B: true when the two pictures are the same pixel for pixel.
+identical_pictures() { [ "$(/usr/bin/compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
+# count_colour PNG WxH+X+Y COLOUR: the pixels of one colour in a rectangle of a picture.
+count_colour() {
+  /usr/bin/convert "$1" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+# The title's start colours: the menu lines (entries 250 to 254) red 1, green 1, blue 63.
+menu_blue='rgb(4,4,255)'
+
+# title_stands WINDOW OUT [corner]: waits up to 30 s for the title menu, drawn (its lines in
+# their start colours, in the band of rows 135 to 180 of the picture) and still from one look
+# to the next; its picture in OUT (the last one taken beside it, OUT-last.png, when it never
+# was). With corner, also with the game's arrow at the picture's top left. The title stands
+# once the game reads the mouse at its menu: its mouse driver has been reset, its pointer
+# shown. Uses the scratch folder $work.
+title_stands() {
+  local i band
+  for i in $(seq 1 120); do
+    capture "$1" "$work/steady-$i.png"
+    band="$(identify -format '%wx%[fx:round(h*0.225)]+0+%[fx:round(h*0.675)]' "$work/steady-$i.png" 2>/dev/null)"
+    if [ "$i" -gt 1 ] && identical_pictures "$work/steady-$i.png" "$work/steady-$((i - 1)).png" &&
+       [ "$(count_colour "$work/steady-$i.png" "$band" "$menu_blue")" -gt 1000 ] &&
+       { [ "${3:-}" != corner ] || pointer_at_top_left "$work/steady-$i.png"; }; then
+      cp "$work/steady-$i.png" "$2"
+      rm -f "$work"/steady-*.png
+      return 0
+    fi
+    sleep 0.25
+  done
+  mv "$work/steady-120.png" "${2%.png}-last.png" 2>/dev/null
+  rm -f "$work"/steady-*.png
+  return 1
+}
+
+# --- The pointer ---------------------------------------------------------------------------
+# park_pointer: the pointer where no window of a check stands: the screen's bottom right. A
+# pointer over a window as it opens moves the game's pointer there, before or after the
+# game's mouse driver is reset to the middle of the screen, whichever comes first; one
+# outside it leaves the game's pointer where the reset put it.
+park_pointer() {
+  local screen
+  screen="$(xdotool getdisplaygeometry)"
+  xdotool mousemove "$((${screen% *} - 1))" "$((${screen#* } - 1))"
+}
+# pointer_outside WINDOW: true when the pointer is not over the window.
+pointer_outside() {
+  local X Y WIDTH HEIGHT x y
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  x="$X" y="$Y"
+  eval "$(xdotool getmouselocation --shell)"
+  [ "$X" -lt "$x" ] || [ "$Y" -lt "$y" ] || [ "$X" -ge $((x + WIDTH)) ] || [ "$Y" -ge $((y + HEIGHT)) ]
+}
+# pointer_at_top_left PNG: the game's arrow drawn at the picture's top left: white in the
+# middle of its body's cell at column 2, row 5 of the game's screen, where the title is sky.
+pointer_at_top_left() {
+  [ "$(/usr/bin/convert "$1" -format '%[fx:int(255*p{floor(w*2.5/320),floor(h*5.5/200)}.r)],%[fx:int(255*p{floor(w*2.5/320),floor(h*5.5/200)}.b)]' info: 2>/dev/null)" = "255,255" ]
 }

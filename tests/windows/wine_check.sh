@@ -152,14 +152,6 @@ unset BLASTER
 export ASAN_OPTIONS=detect_leaks=0
 cd "$work"
 
-# import waits for ever on a window that has just gone: a few seconds at most.
-capture() { timeout 5 import -window "$1" "png:$2" 2>/dev/null; }
-same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
-# Pixels of one colour in a rectangle WxH+X+Y of a picture.
-count_colour() {
-  /usr/bin/convert "$1" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" \
-    -format '%[fx:round(mean*w*h)]' info:
-}
 # The window of a program, 960 x 720 (or SIZE), within 30 s; empty if none.
 find_full_window() {
   local pid="$1" size="${2:-960x720}" window
@@ -180,58 +172,12 @@ source "$root/tests/smoke/x_session.sh"
 # Clicks at a player's pace, each once (pace_click, pace_lost), shared with the native match.
 source "$root/tests/smoke/player_pace.sh"
 
-# The title's start colours: the menu lines (entries 250 to 254) red 1, green 1, blue 63.
-menu_blue='rgb(4,4,255)'
-# The pointer where no window of this check stands: the screen's bottom right. A pointer over
-# a window as it opens moves the game's pointer there, before or after the game's mouse
-# driver is reset to the middle of the screen, whichever comes first; one outside it leaves
-# the game's pointer where the reset put it.
-park_pointer() {
-  local screen
-  screen="$(xdotool getdisplaygeometry)"
-  xdotool mousemove "$((${screen% *} - 1))" "$((${screen#* } - 1))"
-}
-# pointer_outside WINDOW: true when the pointer is not over the window.
-pointer_outside() {
-  local X Y WIDTH HEIGHT x y
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  x="$X" y="$Y"
-  eval "$(xdotool getmouselocation --shell)"
-  [ "$X" -lt "$x" ] || [ "$Y" -lt "$y" ] || [ "$X" -ge $((x + WIDTH)) ] || [ "$Y" -ge $((y + HEIGHT)) ]
-}
-# pointer_at_top_left PICTURE: the game's arrow drawn at the picture's top left: white in the
-# middle of its body's cell at column 2, row 5 of the game's screen, where the title is sky.
-pointer_at_top_left() {
-  [ "$(/usr/bin/convert "$1" -format '%[fx:int(255*p{floor(w*2.5/320),floor(h*5.5/200)}.r)],%[fx:int(255*p{floor(w*2.5/320),floor(h*5.5/200)}.b)]' info: 2>/dev/null)" = "255,255" ]
-}
-# steady_title WINDOW OUT [corner]: waits up to 15 s for the title menu, drawn (its lines in
-# their start colours, in the band of rows 135 to 180 of the picture) and still for a quarter
-# of a second; its picture in OUT (the last one taken beside it, OUT-last.png, when it never
-# was). With corner, also with the game's arrow at the picture's top left.
-steady_title() {
-  local i band
-  for i in $(seq 1 60); do
-    capture "$1" "$work/steady-$i.png"
-    band="$(identify -format '%wx%[fx:round(h*0.225)]+0+%[fx:round(h*0.675)]' "$work/steady-$i.png" 2>/dev/null)"
-    if [ "$i" -gt 1 ] && same_picture "$work/steady-$i.png" "$work/steady-$((i - 1)).png" &&
-       [ "$(count_colour "$work/steady-$i.png" "$band" "$menu_blue")" -gt 1000 ] &&
-       { [ "${3:-}" != corner ] || pointer_at_top_left "$work/steady-$i.png"; }; then
-      cp "$work/steady-$i.png" "$2"
-      rm -f "$work"/steady-*.png
-      return 0
-    fi
-    sleep 0.25
-  done
-  mv "$work/steady-60.png" "${2%.png}-last.png" 2>/dev/null
-  rm -f "$work"/steady-*.png
-  return 1
-}
 # shows_picture WINDOW PICTURE OUT: waits up to 20 s for the window to show PICTURE pixel
 # for pixel; the last capture in OUT.
 shows_picture() {
   for _ in $(seq 1 80); do
     capture "$1" "$3"
-    same_picture "$3" "$2" && return 0
+    identical_pictures "$3" "$2" && return 0
     sleep 0.25
   done
   return 1
@@ -248,7 +194,7 @@ window="$(find_full_window "$native_pid")"
 reference=""
 if [ -n "$window" ] && ! pointer_outside "$window"; then
   fail "the native build's window opened under the pointer parked at the screen's bottom right"
-elif [ -n "$window" ] && steady_title "$window" "$work/native-title.png"; then
+elif [ -n "$window" ] && title_stands "$window" "$work/native-title.png"; then
   reference="$work/native-title.png"
 fi
 python3 "$root/tests/smoke/close_window.py" "$window" 2>/dev/null
@@ -283,7 +229,7 @@ else fail "the title under Wine differs from the native build's (wine-title.png,
 # colours as the guess. A click while the game is not reading the mouse is lost, as on the
 # real machine; these come while it reads.
 pace_start "$work/clicks"
-pace_wait_steady "$window" 10
+pace_wait_steady "$window" 10 160 100
 if ! pace_match "$window"; then
   fail "the board did not stand still within 10 s of START"
 elif pace_won "$window" 30; then
@@ -296,7 +242,7 @@ if lost="$(pace_lost)"; then pass "each of the match's $pace_count clicks, made 
 else fail "clicks lost: $lost"; cp "$work"/clicks/*.png "$work"/ 2>/dev/null; fi
 
 xdotool key Return
-pace_wait_steady "$window" 10
+title_stands "$window" "$work/wine-title-again.png" || fail "Enter did not bring the title back"
 # EXIT: the window goes, so there is no picture to wait for.
 # shellcheck disable=SC2046
 xdotool mousemove --window "$window" $(pace_point 300 171) sleep 0.08 mousedown 1 sleep 0.12 mouseup 1
@@ -357,7 +303,7 @@ wine "$exe" >"$work/wine-close-stdout.txt" 2>&1 &
 game_pid=$!
 pids+=($game_pid)
 window="$(find_full_window "$game_pid")"
-if [ -n "$window" ] && steady_title "$window" "$work/close-run-title.png"; then
+if [ -n "$window" ] && title_stands "$window" "$work/close-run-title.png"; then
   # Alt+Enter to the window, after a click into the title's picture (no menu item there:
   # the game only draws its menu again), since Wine does not always hand the keyboard to a
   # window the window manager activates: the keys are sent once the window has the keyboard.
@@ -595,7 +541,7 @@ done
 # its start, before the title), the pointer, parked outside until then, moved into the
 # window's top left; false when it was not outside or the title never stood.
 pointer_to_top_left() {
-  pointer_outside "$1" && steady_title "$1" "$work/before-pointer.png" && xdotool mousemove --window "$1" 0 0
+  pointer_outside "$1" && title_stands "$1" "$work/before-pointer.png" && xdotool mousemove --window "$1" 0 0
 }
 park_pointer
 SDL_AUDIODRIVER=dummy "$native" --no-settings --window-size=1440x1080 >"$work/native-1440x1080.txt" 2>&1 &
@@ -604,7 +550,7 @@ pids+=($native_pid)
 window="$(find_full_window "$native_pid" 1440x1080)"
 scaled_reference=""
 if [ -n "$window" ] && pointer_to_top_left "$window" &&
-   steady_title "$window" "$work/native-title-1440x1080.png" corner; then
+   title_stands "$window" "$work/native-title-1440x1080.png" corner; then
   scaled_reference="$work/native-title-1440x1080.png"
 else
   fail "the native build drew no steady title in a 1440x1080 window (window '$window': $(xdotool search --name '^Hexavarion$' getwindowgeometry %@ 2>&1 | tr '\n' ' '))"
