@@ -3,13 +3,13 @@
 # the smoke tests and the Wine check.
 
 # find_window PID SECONDS [xdotool search options]: prints the id of the first window named
-# Hexavarion, looking every 0.2 s for up to SECONDS; status 1 and nothing printed when none
-# came, or process PID ended first.
+# Hexavarion of process PID, looking every 0.2 s for up to SECONDS; status 1 and nothing
+# printed when none came, or process PID ended first.
 find_window() {
   local pid="$1" seconds="$2" window
   shift 2
   for _ in $(seq 1 $((seconds * 5))); do
-    window="$(xdotool search "$@" --name '^Hexavarion$' 2>/dev/null | head -n 1 || true)"
+    window="$(xdotool search "$@" --pid "$pid" --name '^Hexavarion$' 2>/dev/null | head -n 1 || true)"
     [ -n "$window" ] && { echo "$window"; return 0; }
     kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.2

@@ -152,11 +152,12 @@ unset BLASTER
 export ASAN_OPTIONS=detect_leaks=0
 cd "$work"
 
-# The window of a program, 960 x 720 (or SIZE), within 30 s; empty if none.
+# The window of a program, 960 x 720 (or SIZE), within 30 s; empty if none. Its own: the
+# window of the program before it may still stand for a moment after that one has ended.
 find_full_window() {
   local pid="$1" size="${2:-960x720}" window
   for _ in $(seq 1 150); do
-    for window in $(xdotool search --onlyvisible --name '^Hexavarion$' 2>/dev/null); do
+    for window in $(xdotool search --onlyvisible --pid "$pid" --name '^Hexavarion$' 2>/dev/null); do
       if xdotool getwindowgeometry "$window" 2>/dev/null | grep -q "Geometry: $size\$"; then
         echo "$window"
         return 0
