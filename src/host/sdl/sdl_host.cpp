@@ -39,6 +39,18 @@ bool HasDisplay() {
   return driver != "offscreen" && driver != "dummy";
 }
 
+// The pointer of the window system the window is on.
+class SdlPointer : public WindowPointer {
+ public:
+  explicit SdlPointer(SDL_Window* window) : window_(window) {}
+  bool OverWindow() const override { return SDL_GetMouseFocus() == window_; }
+  std::optional<std::pair<int, int>> Position() const override { return RealPointerPosition(window_); }
+  void Warp(std::pair<int, int> at) override { SDL_WarpMouseInWindow(window_, at.first, at.second); }
+
+ private:
+  SDL_Window* window_;
+};
+
 volatile std::sig_atomic_t ending_signal = 0;
 
 // SIGTERM and SIGINT mark the program for its end, which comes at the next service point
@@ -85,7 +97,10 @@ std::unique_ptr<SdlHost> SdlHost::Open(const Options& options, const WindowSetti
 }
 
 SdlHost::SdlHost(std::unique_ptr<SdlVideo> video, std::unique_ptr<SdlAudio> audio, std::unique_ptr<Screenshots> screenshots)
-    : video_(std::move(video)), audio_(std::move(audio)), screenshots_(std::move(screenshots)) {}
+    : video_(std::move(video)),
+      audio_(std::move(audio)),
+      screenshots_(std::move(screenshots)),
+      pointer_(std::make_unique<SdlPointer>(video_->Window())) {}
 
 SdlHost::~SdlHost() {
   Shutdown();
@@ -183,10 +198,11 @@ void SdlHost::HandleEvent(Machine& machine, const SDL_Event& event) {
       PowerOff(machine);
       return;
     case SDL_WINDOWEVENT:
+      // Moved, resized, made full screen or back, shown, focused, entered or left: the pointer
+      // may now be at another place in the window than where it was seen.
+      pointer_at_.reset();
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
         PowerOff(machine);
-      } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
-        pointer_at_.reset();
       } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                  event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                  event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
@@ -266,17 +282,21 @@ void SdlHost::PlayAudio(const AudioChunk& chunk) {
 void SdlHost::MovePointer(const PointerState& pointer) {
   // Only a pointer that is over the window follows the program: one elsewhere on the desktop
   // is the user's, and comes back into the window through its own movement.
-  if (SDL_GetMouseFocus() != video_->Window()) return;
+  if (!pointer_->OverWindow()) return;
   const std::pair<int, int> at = video_->WindowPositionOf(pointer.x, pointer.y);
   // The menu parks the pointer again at every poll while the button is held, hundreds of
   // times a click: the real pointer is moved only when it is not there already. Under Wine
   // each move grabs the pointer to the root window for a moment, and a release that came
   // during one of so many went to the desktop: the game saw the button held through the
-  // next click, and took neither.
-  if (pointer_at_ == at) return;
+  // next click, and took neither. Where the pointer is, is asked of the window system each
+  // time (a window moved under a pointer at rest, another client's grab or a warp that did
+  // not land leave no event to say so); only where it cannot tell does the host go by what
+  // it last saw or did.
+  const std::optional<std::pair<int, int>> real = pointer_->Position();
+  if ((real ? real : pointer_at_) == at) return;
   pointer_at_ = at;
   warped_to_ = at;
-  SDL_WarpMouseInWindow(video_->Window(), at.first, at.second);
+  pointer_->Warp(at);
 }
 
 std::optional<std::string> SdlHost::Environment(std::string_view name) const { return DosEnvironment(name); }

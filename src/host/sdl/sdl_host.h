@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "host/session/colour_marks.h"
 #include "host/session/options.h"
@@ -16,6 +17,20 @@
 #include "machine/machine.h"
 
 namespace hexavarion {
+
+// The window system's pointer as the host reads and moves it; a seam, so that a test can say
+// where the pointer really is and see the moves asked for, with no display.
+class WindowPointer {
+ public:
+  virtual ~WindowPointer() = default;
+  // Whether the pointer is over the window, as SDL last heard (its mouse focus).
+  virtual bool OverWindow() const = 0;
+  // Where the pointer really is at this moment, in window coordinates; nothing where the
+  // window system cannot tell.
+  virtual std::optional<std::pair<int, int>> Position() const = 0;
+  // Moves the pointer to a window position.
+  virtual void Warp(std::pair<int, int> at) = 0;
+};
 
 class SdlHost : public Host {
  public:
@@ -51,6 +66,9 @@ class SdlHost : public Host {
   void ShapePinsOf(PinMarks marks) { pin_marks_ = std::move(marks); }
 
   SdlVideo& Video() { return *video_; }
+  // From now on the pointer is read and moved through `pointer` in place of the window
+  // system's (a test's stand-in).
+  void ReadPointerThrough(std::unique_ptr<WindowPointer> pointer) { pointer_ = std::move(pointer); }
 
   // The sound path's counters (for the benchmarks).
   AudioReport Audio() const;
@@ -69,6 +87,7 @@ class SdlHost : public Host {
   std::unique_ptr<SdlVideo> video_;
   std::unique_ptr<SdlAudio> audio_;  // none when there is no audio device
   std::unique_ptr<Screenshots> screenshots_;
+  std::unique_ptr<WindowPointer> pointer_;
   std::optional<PinMarks> pin_marks_;
   std::vector<uint8_t> marked_pixels_;  // the frame with its pins shaped
   std::optional<WindowSettings> window_left_;
@@ -81,7 +100,9 @@ class SdlHost : public Host {
   uint8_t pending_release_ = 0;     // and came up again before it could see them
   KeyReader keys_;
   std::optional<std::pair<int, int>> warped_to_;  // where MovePointer put the host pointer
-  std::optional<std::pair<int, int>> pointer_at_;  // where the host pointer was seen or put last
+  // Where the host pointer was seen or put last, forgotten at any change of the window: what
+  // the host goes by where the window system cannot tell where its pointer is.
+  std::optional<std::pair<int, int>> pointer_at_;
   uint64_t frames_presented_ = 0;
 };
 
