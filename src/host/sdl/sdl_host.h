@@ -77,7 +77,24 @@ class SdlHost : public Host {
  private:
   SdlHost(std::unique_ptr<SdlVideo> video, std::unique_ptr<SdlAudio> audio, std::unique_ptr<Screenshots> screenshots);
   void PollEvents(Machine& machine);
+  // An event read from SDL: handed to its kind's handler, and the pacer told of the user's
+  // doing; the window system's own events noted.
   void HandleEvent(Machine& machine, const SDL_Event& event);
+  using EventHandler = void (SdlHost::*)(Machine& machine, const SDL_Event& event);
+  // The handler of each kind of event the user's doing brings; none for the others.
+  static EventHandler HandlerOf(uint32_t type);
+  // SDL's quit: the last window's close button, or the desktop session ending.
+  void OnQuit(Machine& machine, const SDL_Event& event);
+  // The window closed, or changed: drawn again for its size as it now is.
+  void OnWindowEvent(Machine& machine, const SDL_Event& event);
+  // The pointer moved: to the program in driver units, unless it is the echo of a warp.
+  void OnMotion(Machine& machine, const SDL_Event& event);
+  // A button down or up; a click made between two service points is held until the next.
+  void OnButton(Machine& machine, const SDL_Event& event);
+  // Alt+Enter and F12 for the host, every other key for the program.
+  void OnKeyDown(Machine& machine, const SDL_Event& event);
+  // Text typed, as the program's characters.
+  void OnText(Machine& machine, const SDL_Event& event);
   void Activity() { pacer_.Activity(emulated_now_); }
   // The window or the process was told to end from outside: the program ends as by the
   // close button.
