@@ -17,10 +17,6 @@ command -v openbox >/dev/null || { echo "openbox is not installed (scripts/test.
 begin_check
 start_openbox "$work/openbox.log"
 
-# window_place: where the window's inside stands on the screen.
-window_place() {
-  xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}'
-}
 # pointer_in_window: the real pointer's place in the window's coordinates.
 pointer_in_window() {
   local X Y SCREEN WINDOW wx wy
