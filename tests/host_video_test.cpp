@@ -76,7 +76,7 @@ TEST(OpeningSize, TheDefaultFollowsTheScaleAndNothingOpensLargerThanTheUsableAre
            Case{"an area left by a frame", WindowSize{1280, 960}, 1.0, {1278, 1001}, {1276, 957}},
            Case{"an area smaller than the smallest window", std::nullopt, 1.0, {300, 200}, {320, 240}},
        }) {
-    EXPECT_EQ(SdlVideo::OpeningSize(c.asked, c.scale, c.room), c.opens) << c.name;
+    EXPECT_EQ(WindowPlacement::OpeningSize(c.asked, c.scale, c.room), c.opens) << c.name;
   }
 }
 

@@ -99,7 +99,7 @@ grep -qx 'fullscreen=no' "$settings" || fail "the bad settings file was not writ
 echo "== a kept place where no display is (one since unplugged): the middle of the screen"
 printf 'window-place=6000,4000\n' >"$settings"
 start_game || exit 1
-IFS=, read -r x y <<<"$(window_place)"
+read -r x y < <(window_place)
 echo "the window at $x,$y"
 [ "$x" -gt 0 ] && [ "$x" -lt 1280 ] && [ "$y" -gt 0 ] && [ "$y" -lt 1024 ] || fail "the window opened off the screen, at $x,$y"
 close_game

@@ -132,7 +132,7 @@ fi
 # its frame on the screen, and says so in one line.
 if start_game --window-size=16000x12000; then
   read -r w h < <(window_size)
-  read -r x y < <(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')
+  read -r x y < <(window_place)
   # The frame's left, right, top and bottom, where a window manager drew one.
   read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null |
     sed -n 's/.* = //p' | tr -d ',' | awk 'NF == 4 {print; next} END {if (NR == 0) print "0 0 0 0"}')

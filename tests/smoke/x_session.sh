@@ -62,8 +62,10 @@ start_openbox() {
 
 # window_size: the width and height of the drawable of window $window, as the X server has it.
 window_size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}'; }
-# window_place: where window $window's top left is on the screen, as X,Y.
-window_place() { xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x "," y}'; }
+# window_place: where the inside of window $window stands on the screen, x and y.
+window_place() {
+  xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}'
+}
 
 # wait_for_size W H: until window $window is W x H, up to 10 s; status 1 when it was not.
 wait_for_size() {

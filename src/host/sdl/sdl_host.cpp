@@ -39,6 +39,18 @@ bool HasDisplay() {
   return driver != "offscreen" && driver != "dummy";
 }
 
+// The pointer of the window system the window is on.
+class SdlPointer : public WindowPointer {
+ public:
+  explicit SdlPointer(SDL_Window* window) : window_(window) {}
+  bool OverWindow() const override { return SDL_GetMouseFocus() == window_; }
+  std::optional<std::pair<int, int>> Position() const override { return RealPointerPosition(window_); }
+  void Warp(std::pair<int, int> at) override { SDL_WarpMouseInWindow(window_, at.first, at.second); }
+
+ private:
+  SDL_Window* window_;
+};
+
 volatile std::sig_atomic_t ending_signal = 0;
 
 // SIGTERM and SIGINT mark the program for its end, which comes at the next service point
@@ -85,7 +97,10 @@ std::unique_ptr<SdlHost> SdlHost::Open(const Options& options, const WindowSetti
 }
 
 SdlHost::SdlHost(std::unique_ptr<SdlVideo> video, std::unique_ptr<SdlAudio> audio, std::unique_ptr<Screenshots> screenshots)
-    : video_(std::move(video)), audio_(std::move(audio)), screenshots_(std::move(screenshots)) {}
+    : video_(std::move(video)),
+      audio_(std::move(audio)),
+      screenshots_(std::move(screenshots)),
+      pointer_(std::make_unique<SdlPointer>(video_->Window())) {}
 
 SdlHost::~SdlHost() {
   Shutdown();
@@ -164,83 +179,91 @@ void SdlHost::HandleEvent(Machine& machine, const SDL_Event& event) {
     NoteWindowSystemEvent(event);
     return;
   }
-  switch (event.type) {
-    case SDL_QUIT:
-    case SDL_WINDOWEVENT:
-    case SDL_MOUSEMOTION:
+  const EventHandler handler = HandlerOf(event.type);
+  if (!handler) return;
+  // The user did something: the program answers in step with real time.
+  Activity();
+  (this->*handler)(machine, event);
+}
+
+SdlHost::EventHandler SdlHost::HandlerOf(uint32_t type) {
+  switch (type) {
+    case SDL_QUIT: return &SdlHost::OnQuit;
+    case SDL_WINDOWEVENT: return &SdlHost::OnWindowEvent;
+    case SDL_MOUSEMOTION: return &SdlHost::OnMotion;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    case SDL_KEYDOWN:
-    case SDL_TEXTINPUT:
-      // The user did something: the program answers in step with real time.
-      Activity();
-      break;
-    default:
-      return;
+    case SDL_MOUSEBUTTONUP: return &SdlHost::OnButton;
+    case SDL_KEYDOWN: return &SdlHost::OnKeyDown;
+    case SDL_TEXTINPUT: return &SdlHost::OnText;
+    default: return nullptr;
   }
-  switch (event.type) {
-    case SDL_QUIT:
+}
+
+void SdlHost::OnQuit(Machine& machine, const SDL_Event&) { PowerOff(machine); }
+
+void SdlHost::OnWindowEvent(Machine& machine, const SDL_Event& event) {
+  // Moved, resized, made full screen or back, shown, focused, entered or left: the pointer
+  // may now be at another place in the window than where it was seen.
+  pointer_at_.reset();
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
       PowerOff(machine);
       return;
-    case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-        PowerOff(machine);
-      } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
-        pointer_at_.reset();
-      } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                 event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                 event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
-        video_->Redraw();
-      }
-      return;
-    case SDL_MOUSEMOTION: {
-      // The echo of our own warp changes nothing; any later movement is the user's.
-      const std::pair<int, int> at{event.motion.x, event.motion.y};
-      pointer_at_ = at;
-      if (warped_to_ && *warped_to_ == at) {
-        warped_to_.reset();
-        return;
-      }
-      warped_to_.reset();
-      const auto [x, y] = video_->DriverUnitsAt(at.first, at.second);
-      machine.HostMouseMoved(x, y);
-      return;
-    }
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      const uint8_t bit = ButtonBit(event.button.button);
-      if (bit == 0) return;
-      if (event.type == SDL_MOUSEBUTTONDOWN) {
-        buttons_ = static_cast<uint8_t>(buttons_ | bit);
-        pressed_since_sync_ = static_cast<uint8_t>(pressed_since_sync_ | bit);
-      } else if ((pressed_since_sync_ & bit) != 0) {
-        // Pressed and released before the program ran: the release waits a service point so
-        // the program's polls see the click (the driver has no queue of clicks).
-        pending_release_ = static_cast<uint8_t>(pending_release_ | bit);
-        return;
-      } else {
-        buttons_ = static_cast<uint8_t>(buttons_ & ~bit);
-      }
-      machine.HostMouseButtons(buttons_);
-      return;
-    }
-    case SDL_KEYDOWN:
-      if (IsFullscreenToggle(event.key.keysym)) {
-        if (event.key.repeat == 0) video_->ToggleFullscreen();
-        return;
-      }
-      if (IsScreenshotKey(event.key.keysym)) {
-        if (event.key.repeat == 0) screenshots_->Take(video_->PictureRgb());
-        return;
-      }
-      for (const Key& key : keys_.Press(event.key.keysym)) machine.HostKeyTyped(key);
-      return;
-    case SDL_TEXTINPUT:
-      for (const Key& key : keys_.Text(event.text.text)) machine.HostKeyTyped(key);
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      video_->Redraw();
       return;
     default:
       return;
   }
+}
+
+void SdlHost::OnMotion(Machine& machine, const SDL_Event& event) {
+  // The echo of our own warp changes nothing; any later movement is the user's.
+  const std::pair<int, int> at{event.motion.x, event.motion.y};
+  pointer_at_ = at;
+  if (warped_to_ && *warped_to_ == at) {
+    warped_to_.reset();
+    return;
+  }
+  warped_to_.reset();
+  const auto [x, y] = video_->DriverUnitsAt(at.first, at.second);
+  machine.HostMouseMoved(x, y);
+}
+
+void SdlHost::OnButton(Machine& machine, const SDL_Event& event) {
+  const uint8_t bit = ButtonBit(event.button.button);
+  if (bit == 0) return;
+  if (event.type == SDL_MOUSEBUTTONDOWN) {
+    buttons_ = static_cast<uint8_t>(buttons_ | bit);
+    pressed_since_sync_ = static_cast<uint8_t>(pressed_since_sync_ | bit);
+  } else if ((pressed_since_sync_ & bit) != 0) {
+    // Pressed and released before the program ran: the release waits a service point so
+    // the program's polls see the click (the driver has no queue of clicks).
+    pending_release_ = static_cast<uint8_t>(pending_release_ | bit);
+    return;
+  } else {
+    buttons_ = static_cast<uint8_t>(buttons_ & ~bit);
+  }
+  machine.HostMouseButtons(buttons_);
+}
+
+void SdlHost::OnKeyDown(Machine& machine, const SDL_Event& event) {
+  const SDL_KeyboardEvent& key = event.key;
+  if (IsFullscreenToggle(key.keysym)) {
+    if (key.repeat == 0) video_->ToggleFullscreen();
+    return;
+  }
+  if (IsScreenshotKey(key.keysym)) {
+    if (key.repeat == 0) screenshots_->Take(video_->PictureRgb());
+    return;
+  }
+  for (const Key& typed : keys_.Press(key.keysym)) machine.HostKeyTyped(typed);
+}
+
+void SdlHost::OnText(Machine& machine, const SDL_Event& event) {
+  for (const Key& key : keys_.Text(event.text.text)) machine.HostKeyTyped(key);
 }
 
 void SdlHost::Present(const Frame& frame) {
@@ -266,17 +289,21 @@ void SdlHost::PlayAudio(const AudioChunk& chunk) {
 void SdlHost::MovePointer(const PointerState& pointer) {
   // Only a pointer that is over the window follows the program: one elsewhere on the desktop
   // is the user's, and comes back into the window through its own movement.
-  if (SDL_GetMouseFocus() != video_->Window()) return;
+  if (!pointer_->OverWindow()) return;
   const std::pair<int, int> at = video_->WindowPositionOf(pointer.x, pointer.y);
   // The menu parks the pointer again at every poll while the button is held, hundreds of
   // times a click: the real pointer is moved only when it is not there already. Under Wine
   // each move grabs the pointer to the root window for a moment, and a release that came
   // during one of so many went to the desktop: the game saw the button held through the
-  // next click, and took neither.
-  if (pointer_at_ == at) return;
+  // next click, and took neither. Where the pointer is, is asked of the window system each
+  // time (a window moved under a pointer at rest, another client's grab or a warp that did
+  // not land leave no event to say so); only where it cannot tell does the host go by what
+  // it last saw or did.
+  const std::optional<std::pair<int, int>> real = pointer_->Position();
+  if ((real ? real : pointer_at_) == at) return;
   pointer_at_ = at;
   warped_to_ = at;
-  SDL_WarpMouseInWindow(video_->Window(), at.first, at.second);
+  pointer_->Warp(at);
 }
 
 std::optional<std::string> SdlHost::Environment(std::string_view name) const { return DosEnvironment(name); }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "host/session/colour_marks.h"
 #include "host/session/options.h"
@@ -16,6 +17,20 @@
 #include "machine/machine.h"
 
 namespace hexavarion {
+
+// The window system's pointer as the host reads and moves it; a seam, so that a test can say
+// where the pointer really is and see the moves asked for, with no display.
+class WindowPointer {
+ public:
+  virtual ~WindowPointer() = default;
+  // Whether the pointer is over the window, as SDL last heard (its mouse focus).
+  virtual bool OverWindow() const = 0;
+  // Where the pointer really is at this moment, in window coordinates; nothing where the
+  // window system cannot tell.
+  virtual std::optional<std::pair<int, int>> Position() const = 0;
+  // Moves the pointer to a window position.
+  virtual void Warp(std::pair<int, int> at) = 0;
+};
 
 class SdlHost : public Host {
  public:
@@ -51,6 +66,9 @@ class SdlHost : public Host {
   void ShapePinsOf(PinMarks marks) { pin_marks_ = std::move(marks); }
 
   SdlVideo& Video() { return *video_; }
+  // From now on the pointer is read and moved through `pointer` in place of the window
+  // system's (a test's stand-in).
+  void ReadPointerThrough(std::unique_ptr<WindowPointer> pointer) { pointer_ = std::move(pointer); }
 
   // The sound path's counters (for the benchmarks).
   AudioReport Audio() const;
@@ -59,7 +77,24 @@ class SdlHost : public Host {
  private:
   SdlHost(std::unique_ptr<SdlVideo> video, std::unique_ptr<SdlAudio> audio, std::unique_ptr<Screenshots> screenshots);
   void PollEvents(Machine& machine);
+  // An event read from SDL: handed to its kind's handler, and the pacer told of the user's
+  // doing; the window system's own events noted.
   void HandleEvent(Machine& machine, const SDL_Event& event);
+  using EventHandler = void (SdlHost::*)(Machine& machine, const SDL_Event& event);
+  // The handler of each kind of event the user's doing brings; none for the others.
+  static EventHandler HandlerOf(uint32_t type);
+  // SDL's quit: the last window's close button, or the desktop session ending.
+  void OnQuit(Machine& machine, const SDL_Event& event);
+  // The window closed, or changed: drawn again for its size as it now is.
+  void OnWindowEvent(Machine& machine, const SDL_Event& event);
+  // The pointer moved: to the program in driver units, unless it is the echo of a warp.
+  void OnMotion(Machine& machine, const SDL_Event& event);
+  // A button down or up; a click made between two service points is held until the next.
+  void OnButton(Machine& machine, const SDL_Event& event);
+  // Alt+Enter and F12 for the host, every other key for the program.
+  void OnKeyDown(Machine& machine, const SDL_Event& event);
+  // Text typed, as the program's characters.
+  void OnText(Machine& machine, const SDL_Event& event);
   void Activity() { pacer_.Activity(emulated_now_); }
   // The window or the process was told to end from outside: the program ends as by the
   // close button.
@@ -69,6 +104,7 @@ class SdlHost : public Host {
   std::unique_ptr<SdlVideo> video_;
   std::unique_ptr<SdlAudio> audio_;  // none when there is no audio device
   std::unique_ptr<Screenshots> screenshots_;
+  std::unique_ptr<WindowPointer> pointer_;
   std::optional<PinMarks> pin_marks_;
   std::vector<uint8_t> marked_pixels_;  // the frame with its pins shaped
   std::optional<WindowSettings> window_left_;
@@ -81,7 +117,9 @@ class SdlHost : public Host {
   uint8_t pending_release_ = 0;     // and came up again before it could see them
   KeyReader keys_;
   std::optional<std::pair<int, int>> warped_to_;  // where MovePointer put the host pointer
-  std::optional<std::pair<int, int>> pointer_at_;  // where the host pointer was seen or put last
+  // Where the host pointer was seen or put last, forgotten at any change of the window: what
+  // the host goes by where the window system cannot tell where its pointer is.
+  std::optional<std::pair<int, int>> pointer_at_;
   uint64_t frames_presented_ = 0;
 };
 

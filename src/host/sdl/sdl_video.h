@@ -1,5 +1,6 @@
 #pragma once
-// The game's window: the 320 x 200 picture widened to 4:3 (each pixel 1.2 times as tall as
+// The game's picture in its window (where the window stands and how large it is, is
+// WindowPlacement's): the 320 x 200 picture widened to 4:3 (each pixel 1.2 times as tall as
 // wide, as on the monitors of the day), scaled sharply and letterboxed, with the mouse
 // pointer composed over it. Scaled by the CPU straight into the window's own surface; of a
 // frame that changed in a few rows (a pulsing menu line, the pointer moving), only the window
@@ -9,11 +10,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/sdl/sharp_scaler.h"
+#include "host/sdl/window_placement.h"
 #include "host/session/options.h"
 #include "machine/host.h"
 #include "machine/memory.h"
@@ -30,21 +32,9 @@ struct Viewport {
 
 class SdlVideo {
  public:
-  // 3 x 320 = 960 columns, 3 x 200 x 1.2 = 720 rows.
-  static constexpr int kWindowWidth = 960;
-  static constexpr int kWindowHeight = 720;
-  // The smallest window the user can make: the picture at its own size, 4:3.
-  static constexpr int kMinimumWidth = 320;
-  static constexpr int kMinimumHeight = 240;
-
-  // Opens the window; nothing (and the reason in `error`) when there is no display. A size
-  // asked for that does not fit the display is said so in one line on standard error.
+  // Opens the window (WindowPlacement says where and how large); nothing (and the reason in
+  // `error`) when there is no display or nothing can be drawn in it.
   static std::unique_ptr<SdlVideo> Open(const WindowSettings& settings, std::string& error);
-  // The inner size a window opens at: the size asked for (in pixels), or by default 960 x 720
-  // grown by the display's scale (1440 x 1080 at 150 %); at least the smallest size; and where
-  // that is wider or taller than `room` (the display's usable area, less the window's frame
-  // when known) the largest 4:3 size that fits it.
-  static WindowSize OpeningSize(const std::optional<WindowSize>& asked, double scale, const WindowSize& room);
   ~SdlVideo();
   SdlVideo(const SdlVideo&) = delete;
   SdlVideo& operator=(const SdlVideo&) = delete;
@@ -59,18 +49,15 @@ class SdlVideo {
   // Called at each sync: a full screen the window system gave up by itself is asked for again
   // once the window's size has been still for a moment.
   void Settle();
-  bool Fullscreen() const;
-  // The window as it is now, for the next start: full screen or not, and the size and place
-  // it has as a window (when on the full screen, those it had before). The size is none while
-  // it is the default one it opened with, the place none where the window system does not
-  // tell it.
-  WindowSettings Left() const;
+  bool Fullscreen() const { return placement_->Fullscreen(); }
+  // The window as it is now, for the next start (WindowPlacement::Left).
+  WindowSettings Left() const { return placement_->Left(DrawableSize()); }
   // The picture as last shown, pointer aside: 320 x 200, 8-bit red, green and blue row by row
   // (black in the text modes).
   std::vector<uint8_t> PictureRgb() const;
   // Takes the window off the screen at once (the program has ended; what remains is
   // closing the sound).
-  void Hide();
+  void Hide() { placement_->Hide(); }
 
   // The window's size in pixels as last laid out for: the window system's own figure where
   // it has one (SDL's can be the size asked for rather than the size given), else SDL's.
@@ -88,13 +75,7 @@ class SdlVideo {
   SDL_Window* Window() const { return window_; }
 
  private:
-  SdlVideo(SDL_Window* window, const WindowSettings& settings, std::pair<int, int> size, const SDL_Rect& usable);
-  // The window's size and place while it is one (not on the full screen).
-  WindowSettings AsAWindow() const;
-  // Once the window system says how large the window's frame is (on Windows at once, under
-  // X11 when the window manager has framed it), a window whose frame would reach past the
-  // usable area is made as large as fits with it, in the middle of that area.
-  void FitFrameInUsableArea();
+  explicit SdlVideo(std::unique_ptr<WindowPlacement> placement);
   static Viewport ViewportIn(int width, int height);
   Viewport CurrentViewport() const;
   // The window's size and its size in pixels (they differ on a scaled desktop), each at
@@ -108,8 +89,6 @@ class SdlVideo {
   Sizes CurrentSizes() const;
   // Reads the drawable's size afresh.
   void MeasureDrawable();
-  // Whether the window is as large as the display it is on.
-  bool CoversDisplay() const;
   // Draws the kept frame into the window: all of it, or only the rows that changed since
   // the last time.
   void Render(bool whole);
@@ -120,24 +99,10 @@ class SdlVideo {
   // Scales source rows `first` to `last` into the surface; gives the window rows written.
   SDL_Rect ScaleInto(SDL_Surface& surface, const Viewport& v, int first, int last);
 
-  SDL_Window* window_ = nullptr;
-  // What the window opened with and the size it was made at, and its size and place as a
-  // window before the latest switch to the full screen.
-  WindowSettings opened_;
-  std::pair<int, int> opened_size_{kWindowWidth, kWindowHeight};
-  WindowSettings before_full_screen_;
-  // The display's usable area at the start, and the window's inner size as opened, until its
-  // frame has been fitted in (or the window was resized or made full screen meanwhile).
-  SDL_Rect usable_{};
-  std::optional<WindowSize> frame_to_fit_;
-  // The window has covered its display since the last switch to the full screen.
-  bool full_screen_reached_ = false;
-  // When it was last given up again by the window system (while still wanted), and how often
-  // it was asked for again since the switch.
-  std::optional<uint64_t> full_screen_slipped_at_;
-  int full_screen_asked_again_ = 0;
-  int drawable_width_ = kWindowWidth;
-  int drawable_height_ = kWindowHeight;
+  std::unique_ptr<WindowPlacement> placement_;
+  SDL_Window* window_ = nullptr;  // the placement's
+  int drawable_width_ = WindowPlacement::kWindowWidth;
+  int drawable_height_ = WindowPlacement::kWindowHeight;
   SDL_PixelFormat* format_ = nullptr;  // the format composed in
   // The surface last drawn into, and its size: a new one (after a resize) is drawn whole.
   SDL_Surface* surface_ = nullptr;

@@ -75,6 +75,40 @@ std::optional<std::pair<int, int>> RealDrawableSize(SDL_Window* window) {
 #endif
 }
 
+std::optional<std::pair<int, int>> RealPointerPosition(SDL_Window* window) {
+#ifdef HEXAVARION_X11
+  Display* display = nullptr;
+  ::Window id = 0;
+  if (X11Window(window, display, id)) {
+    ::Window root = 0;
+    ::Window child = 0;
+    int root_x = 0;
+    int root_y = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int buttons = 0;
+    // False where the pointer is on another screen of the display, which has no place in the
+    // window's coordinates.
+    if (window_lost || !XQueryPointer(display, id, &root, &child, &root_x, &root_y, &x, &y, &buttons) || window_lost) {
+      return std::nullopt;
+    }
+    return std::pair{x, y};
+  }
+#endif
+  // On Windows SDL asks the system for the pointer on the desktop (GetCursorPos) at this
+  // moment; the window's place is the one Windows last told SDL of, which a move tells before
+  // any click made after it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "windows") != 0) return std::nullopt;
+  int pointer_x = 0;
+  int pointer_y = 0;
+  int window_x = 0;
+  int window_y = 0;
+  SDL_GetGlobalMouseState(&pointer_x, &pointer_y);
+  SDL_GetWindowPosition(window, &window_x, &window_y);
+  return std::pair{pointer_x - window_x, pointer_y - window_y};
+}
+
 void WatchWindow(SDL_Window* window) {
 #ifdef HEXAVARION_X11
   Display* display = nullptr;

@@ -14,6 +14,13 @@ namespace hexavarion {
 // figures are the only ones.
 std::optional<std::pair<int, int>> RealDrawableSize(SDL_Window* window);
 
+// Where the pointer is at this moment, in the window's coordinates (outside it too), as the
+// window system has it: what SDL last heard can be out of date (the window moved or resized
+// under a pointer at rest, another client held the pointer meanwhile, a warp that did not
+// land). Asked of the X server where there is one, and of Windows through SDL (the pointer on
+// the desktop less the window's place); nothing where neither can tell.
+std::optional<std::pair<int, int>> RealPointerPosition(SDL_Window* window);
+
 // Takes the window system's errors about the window once it is gone, whenever they come.
 // Call before SDL opens the display: SDL puts back the handler it found there when it shuts
 // down, and closes its own second connection after that; a wake-up SDL sent on it to the
