@@ -41,17 +41,18 @@ wait_pointer_at() {
   return 1
 }
 
-xdotool mousemove 0 0
+park_pointer
 BLASTER="A220 I5 D1" SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0" \
   "$game" --no-settings >"$work/stdout" 2>"$work/stderr" &
 game_pid=$!
 window="$(find_window "$game_pid" 90)" || { fail "no window within 90 s"; cat "$work/stderr"; exit 1; }
-pace_start "$work/pictures"
-pace_wait_steady "$window" 30 || { fail "the title never stood still"; exit 1; }
+title_stands "$window" "$work/title.png" || { fail "the title menu never stood"; exit 1; }
 
+# PLAYERS clicked, and taken: its number shows 2 once the menu reads the mouse again.
 clicked="$(pace_point 300 147)"
-# shellcheck disable=SC2086
-xdotool mousemove --window "$window" $clicked sleep 0.08 mousedown 1 sleep 0.12 mouseup 1
+pace_start "$work/pictures"
+pace_click "$window" 300 147 "PLAYERS" "192 144 8 8"
+pace_lost >/dev/null || { fail "the click on PLAYERS was not taken"; exit 1; }
 wait_pointer_not_at "$clicked" 5 || { fail "PLAYERS clicked at window $clicked: the pointer was not parked"; exit 1; }
 parked="$(pointer_in_window)"
 echo "PLAYERS clicked at window $clicked: the pointer parked at window $parked"
