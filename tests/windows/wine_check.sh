@@ -308,7 +308,10 @@ if [ -n "$window" ] && title_stands "$window" "$work/close-run-title.png"; then
   # Alt+Enter to the window, after a click into the title's picture (no menu item there:
   # the game only draws its menu again), since Wine does not always hand the keyboard to a
   # window the window manager activates: the keys are sent once the window has the keyboard.
-  # Each switch is asked for once, and waited for (10 s at most).
+  # Each switch is asked for once, and waited for until it stands (10 s at most): under
+  # openbox Wine may go back and forth between the two sizes for a moment after a switch,
+  # and the game asks again for a full screen given up for a quarter of a second, so a
+  # switch stands once every look at the window, 50 ms apart for 0.3 s, finds the new size.
   size_now() { xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
   with_keyboard() {
     xdotool windowactivate --sync "$window" 2>/dev/null
@@ -320,13 +323,15 @@ if [ -n "$window" ] && title_stands "$window" "$work/close-run-title.png"; then
     return 1
   }
   switch_to() {
+    local looks=0
     size=""
     with_keyboard || { size="(the window never had the keyboard)"; return; }
     xdotool key alt+Return
-    for _ in $(seq 1 50); do
+    for _ in $(seq 1 200); do
       size="$(size_now)"
-      [ "$size" = "$1" ] && return
-      sleep 0.2
+      if [ "$size" = "$1" ]; then looks=$((looks + 1)); else looks=0; fi
+      [ "$looks" -gt 6 ] && return
+      sleep 0.05
     done
   }
   switch_to 1280x1024
