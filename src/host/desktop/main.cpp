@@ -44,7 +44,7 @@ PinMarks GamePins() {
 
 int main(int argc, char** argv) {
   // Before anything opens a file or a connection, which would take a closed stream's place.
-  OpenClosedStandardStreams();
+  PrepareStandardStreams();
   const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   if (!parsed.error.empty()) {
     SayFinalWords("", "hexavarion: " + parsed.error + "\n" + Usage());
