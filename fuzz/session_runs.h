@@ -172,13 +172,6 @@ inline std::vector<std::string> ArgumentsFor(const Options& options) {
   return arguments;
 }
 
-inline bool SameOptions(const Options& a, const Options& b) {
-  return a.help == b.help && a.version == b.version && a.window_size == b.window_size &&
-         a.fullscreen == b.fullscreen && a.colour_marks == b.colour_marks && a.settings == b.settings &&
-         a.audio == b.audio && a.data_dir == b.data_dir && a.record == b.record &&
-         a.replay == b.replay;
-}
-
 // The input is the arguments after the program's name, each ended by a zero byte as in argv
 // (the last one's may be missing). ParseOptions refuses them with one line, or gives options
 // in their ranges that the same options written out again give back.
@@ -207,7 +200,7 @@ inline Complaint RunOptions(std::span<const uint8_t> input) {
   }
   const ParsedOptions again = ParseOptions(ArgumentsFor(options));
   if (!again.error.empty()) return "the options written out again are refused: " + again.error;
-  if (!SameOptions(again.options, options)) return "the options written out again give other options";
+  if (again.options != options) return "the options written out again give other options";
   return {};
 }
 
