@@ -13,6 +13,7 @@
 #include <iterator>
 #include <set>
 
+#include "host/game/hosted_game.h"
 #include "host/sdl/sdl_host.h"
 #include "host/session/screenshot.h"
 #include "host/session/whole_files.h"
@@ -44,12 +45,6 @@ RecordedFrame TitleWithPins() {
     }
   }
   return frame;
-}
-
-PinMarks GamePins() {
-  PinMarks pins{.boxes = {}, .right_place = board::kRightPlacePin, .wrong_place = board::kWrongPlacePin, .hole = 0};
-  for (int pin = 1; pin <= 4; ++pin) pins.boxes.push_back({board::Pin(1, pin).x, board::Pin(1, pin).y});
-  return pins;
 }
 
 // The pixels of a PNG file as 8-bit RGB, undoing the filters the game's writer uses.
