@@ -98,6 +98,11 @@ TEST(Session, ARecordedSessionKeepsItsSettingsAndReplaysToTheSameEnd) {
   EXPECT_EQ(ReadSettingsFile(folder / "config" / "settings.conf").settings,
             (Settings{false, WindowSize{640, 480}, WindowPlace{10, 20}, true}));
   EXPECT_NE(ReadText(recording).find("\ncolour-marks yes\n"), std::string::npos);
+  // The title with the marks' pictures, whose pegs carry numerals, not the plain one.
+  Replay plain;
+  plain.WaitForMenu().Wait(500ms).Close();
+  plain.Run();
+  EXPECT_NE(original.Host().LastFrame().pixels, plain.Host().LastFrame().pixels);
 
   // Replayed on another host with the kept settings gone: the recording's marks, the same end.
   folder.Write("config/settings.conf", "colour-marks=no\n");
