@@ -84,6 +84,10 @@ TEST(Files, OutsideTextIsShownEscapedAndCut) {
   const std::string shown = ShownText(letters);
   EXPECT_EQ(shown.size(), kShownCharacters * 2 + 3);
   EXPECT_EQ(shown.find("\\x"), std::string::npos);
+  // A path is shown whole up to the longest a person could want to find a file by.
+  const std::string folder = "/" + std::string(200, 'f');
+  EXPECT_EQ(ShownPath(PathFromText(folder + "/shot\n.png")), folder + "/shot\\x0a.png");
+  EXPECT_EQ(ShownPath(PathFromText(std::string(3000, 'p'))).size(), kShownPathCharacters + 3);
 }
 
 // Run where the file's permissions count: as root, in a child that has given up root.

@@ -69,7 +69,7 @@ char32_t NextCodePoint(std::string_view text, size_t& i) {
   return c;
 }
 
-std::string ShownText(std::string_view text) {
+std::string ShownText(std::string_view text, size_t most) {
   // Appends the character at `i` as it is shown, moving past it: itself when it is printable
   // and whole (a byte that begins no whole sequence decodes as U+FFFD, one byte long), else
   // its bytes escaped.
@@ -89,7 +89,7 @@ std::string ShownText(std::string_view text) {
   };
   size_t characters = 0;
   for (size_t i = 0; i < text.size(); ++characters) NextCodePoint(text, i);
-  const size_t kept = characters <= kShownCharacters ? characters : kShownCharacters / 2;
+  const size_t kept = characters <= most ? characters : most / 2;
   std::string out;
   size_t i = 0;
   for (size_t n = 0; n < kept; ++n) show(i, out);
@@ -100,7 +100,7 @@ std::string ShownText(std::string_view text) {
   return out;
 }
 
-std::string ShownPath(const std::filesystem::path& path) { return ShownText(PathText(path)); }
+std::string ShownPath(const std::filesystem::path& path) { return ShownText(PathText(path), kShownPathCharacters); }
 
 std::string Utf8FromUtf16(std::u16string_view units) {
   std::string out;

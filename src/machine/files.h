@@ -33,18 +33,20 @@ std::u16string Utf16FromUtf8(std::string_view text);
 // less than text.size().
 char32_t NextCodePoint(std::string_view text, size_t& i);
 
-// How many characters of outside text a message shows: enough for any path or line a person
-// wrote, short enough for one line of a terminal's scrollback.
+// How many characters of outside text a message shows: enough for any line a person wrote
+// to tell what is wrong with it, short enough for one line of a terminal's scrollback. A path
+// is shown longer, since the player needs all of it to find the file it names.
 inline constexpr size_t kShownCharacters = 160;
+inline constexpr size_t kShownPathCharacters = 1024;
 
 // Text from outside (a line of a file, a path, an environment variable's value) as a message
 // shows it: every character that is not printable (the controls: NUL, BEL, CR, ESC and the
 // rest below space, DEL, and the C1 controls U+0080 to U+009F) and every byte that is not
 // UTF-8 written as \x1b and the like, so that the text can neither drive the terminal (its
-// title, its colours, a clear screen) nor break the message's line; longer than
-// kShownCharacters, cut in the middle to its first and last characters around "...".
-std::string ShownText(std::string_view text);
-// A path as a message shows it: ShownText of its PathText.
+// title, its colours, a clear screen) nor break the message's line; longer than `most`
+// characters, cut in the middle to its first and last characters around "...".
+std::string ShownText(std::string_view text, size_t most = kShownCharacters);
+// A path as a message shows it: ShownText of its PathText, up to kShownPathCharacters.
 std::string ShownPath(const std::filesystem::path& path);
 
 class FileLookup {

@@ -59,8 +59,8 @@ struct Recording {
   RecordedEvent end;                  // the end line, the last
 };
 
-// The longest line a recording may have: far more than the longest the program writes (an
-// env line, a variable's value escaped), so that a line of gigabytes is refused at once.
+// The longest line a recording may have: room for an env line of a value as long as a whole
+// DOS environment (32 KB), and a line of gigabytes is refused without being read on.
 inline constexpr size_t kMostRecordingLineBytes = 64 * 1024;
 
 // The text of one event's line, without its newline; and the header of a recording (with a
