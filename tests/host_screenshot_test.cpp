@@ -128,6 +128,20 @@ class DummyHost : public ::testing::Test {
     SDL_PushEvent(&event);
     host.Sync(machine);
   }
+  // What the host says of one F12 over the title, once the file is saved or given up.
+  static std::string SaidAtF12() {
+    RecordedFrame frame = TitleWithPins();
+    std::unique_ptr<SdlHost> host = OpenHost();
+    if (!host) return {};
+    Show(*host, frame);
+    ::testing::internal::CaptureStderr();
+    {
+      Machine machine(*host, MachineOptions{});
+      PressF12(*host, machine);
+    }
+    host.reset();  // waits for the file
+    return ::testing::internal::GetCapturedStderr();
+  }
   TempFolder pictures_{"hexavarion-screenshots"};
 };
 
@@ -177,17 +191,7 @@ TEST_F(DummyHost, F12SavesThePictureShownAsAPngOfWholeMultiplesAndTheGameNeverSe
 TEST_F(DummyHost, AScreenshotThatCannotBeSavedIsToldOfInOneLineAndTheGameGoesOn) {
   pictures_.Write("not-a-folder", "");
   setenv("XDG_PICTURES_DIR", (pictures_ / "not-a-folder").c_str(), 1);
-  RecordedFrame frame = TitleWithPins();
-  std::unique_ptr<SdlHost> host = OpenHost();
-  ASSERT_TRUE(host);
-  Show(*host, frame);
-  ::testing::internal::CaptureStderr();
-  {
-    Machine machine(*host, MachineOptions{});
-    PressF12(*host, machine);
-  }
-  host.reset();
-  const std::string said = ::testing::internal::GetCapturedStderr();
+  const std::string said = SaidAtF12();
   EXPECT_TRUE(said.starts_with("hexavarion: the screenshot could not be saved in " + (pictures_ / "not-a-folder" / "Hexavarion").string() + ": "))
       << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
@@ -207,17 +211,7 @@ TEST_F(DummyHost, AFoldersFileThatIsNoRegularFileIsLeftAsideAndTheScreenshotSave
     } else {
       std::filesystem::create_symlink("/dev/zero", folders);
     }
-    RecordedFrame frame = TitleWithPins();
-    std::unique_ptr<SdlHost> host = OpenHost();
-    ASSERT_TRUE(host);
-    Show(*host, frame);
-    ::testing::internal::CaptureStderr();
-    {
-      Machine machine(*host, MachineOptions{});
-      PressF12(*host, machine);
-    }
-    host.reset();  // waits for the file
-    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string said = SaidAtF12();
     const std::string kind = pipe ? "a named pipe" : "a device";
     EXPECT_TRUE(said.starts_with("hexavarion: the folders file " + folders.string() + " is not a regular file but " + kind +
                                  "; left aside\nhexavarion: screenshot saved: " + (pictures_ / "Hexavarion").string()))
