@@ -46,7 +46,7 @@ inline std::optional<int> ErrorLine(std::string_view error) {
 
 // What a read event must hold whatever the file said: the ranges docs/recording.md gives.
 inline Complaint OutOfRange(const RecordedEvent& event) {
-  const std::string where = "the event of line " + std::to_string(event.line) + " ";
+  const std::string where = event.line > 0 ? "the event of line " + std::to_string(event.line) + " " : "an input item ";
   if (event.at < EmuTime{0}) return where + "is before the PC was switched on";
   switch (event.kind) {
     case RecordedEvent::Kind::Input:
@@ -74,6 +74,36 @@ inline std::vector<RecordedEvent> Unplaced(std::vector<RecordedEvent> events) {
   for (RecordedEvent& event : events) event.line = 0;
   return events;
 }
+inline RecordedEvent Unplaced(RecordedEvent event) {
+  event.line = 0;
+  return event;
+}
+
+// Where a recording as read breaks what the file's order and the ranges promise: every item
+// in its range and no later than the end, the input in time order, the reads in time and
+// line order before the end's line.
+inline Complaint Disordered(const Recording& recording) {
+  const RecordedEvent& end = recording.end;
+  if (end.kind != RecordedEvent::Kind::End || end.line < 3) return "a recording read without its end";
+  for (size_t i = 0; i < recording.inputs.size(); ++i) {
+    const RecordedInput& input = recording.inputs[i];
+    if (Complaint complaint = OutOfRange(RecordedEvent::Taken(input.at, input.input)); !complaint.empty()) return complaint;
+    if (input.at > end.at || (i > 0 && input.at < recording.inputs[i - 1].at)) return "the input items are out of order";
+  }
+  for (size_t i = 0; i < recording.reads.size(); ++i) {
+    const RecordedEvent& read = recording.reads[i];
+    if (Complaint complaint = OutOfRange(read); !complaint.empty()) return complaint;
+    if (read.kind != RecordedEvent::Kind::Environment && read.kind != RecordedEvent::Kind::Clock) {
+      return "the read of line " + std::to_string(read.line) + " reads nothing";
+    }
+    const RecordedEvent& after = i + 1 < recording.reads.size() ? recording.reads[i + 1] : end;
+    if (after.at < read.at || after.line <= read.line) {
+      return "the events of lines " + std::to_string(read.line) + " and " + std::to_string(after.line) +
+             " are out of order";
+    }
+  }
+  return {};
+}
 
 // Game time a replay may take before its host closes the window: the title and its menu.
 inline constexpr EmuTime kReplayLimit = 2s;
@@ -93,24 +123,14 @@ inline Complaint RunRecording(const std::filesystem::path& data_folder, std::spa
     if (!line || *line < 1 || *line > lines + 1) return "a refused recording's error names no line of it: " + error;
     return {};
   }
-  const std::vector<RecordedEvent>& events = recording->events;
-  if (events.empty() || events.back().kind != RecordedEvent::Kind::End) return "a recording read without its end";
-  for (size_t i = 0; i < events.size(); ++i) {
-    if (Complaint complaint = OutOfRange(events[i]); !complaint.empty()) return complaint;
-    if (i + 1 < events.size() && events[i].kind == RecordedEvent::Kind::End) return "a recording read on past its end";
-    if (i > 0 && (events[i].at < events[i - 1].at || events[i].line <= events[i - 1].line)) {
-      return "the events of lines " + std::to_string(events[i - 1].line) + " and " + std::to_string(events[i].line) +
-             " are out of order";
-    }
-  }
+  if (Complaint complaint = Disordered(*recording); !complaint.empty()) return complaint;
 
-  std::string written = RecordingHeader(kVersion, recording->colour_marks);
-  for (const RecordedEvent& event : events) written += FormatEvent(event) + "\n";
-  std::istringstream again(written);
+  std::istringstream again(RecordingText(*recording));
   std::string again_error;
   const std::optional<Recording> reread = ParseRecording(again, kVersion, again_error);
   if (!reread) return "the recording written back does not read: " + again_error;
-  if (Unplaced(reread->events) != Unplaced(events) || reread->colour_marks != recording->colour_marks) {
+  if (reread->inputs != recording->inputs || Unplaced(reread->reads) != Unplaced(recording->reads) ||
+      Unplaced(reread->end) != Unplaced(recording->end) || reread->colour_marks != recording->colour_marks) {
     return "the recording written back reads otherwise";
   }
 
@@ -152,13 +172,6 @@ inline std::vector<std::string> ArgumentsFor(const Options& options) {
   return arguments;
 }
 
-inline bool SameOptions(const Options& a, const Options& b) {
-  return a.help == b.help && a.version == b.version && a.window_size == b.window_size &&
-         a.fullscreen == b.fullscreen && a.colour_marks == b.colour_marks && a.settings == b.settings &&
-         a.audio == b.audio && a.data_dir == b.data_dir && a.record == b.record &&
-         a.replay == b.replay;
-}
-
 // The input is the arguments after the program's name, each ended by a zero byte as in argv
 // (the last one's may be missing). ParseOptions refuses them with one line, or gives options
 // in their ranges that the same options written out again give back.
@@ -187,7 +200,7 @@ inline Complaint RunOptions(std::span<const uint8_t> input) {
   }
   const ParsedOptions again = ParseOptions(ArgumentsFor(options));
   if (!again.error.empty()) return "the options written out again are refused: " + again.error;
-  if (!SameOptions(again.options, options)) return "the options written out again give other options";
+  if (again.options != options) return "the options written out again give other options";
   return {};
 }
 

@@ -37,8 +37,9 @@ HEXAVARION_BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-d
 # server without a screen, a way to find the window and move the pointer (xdotool), a
 # screenshot (xwd), a way to read it (ImageMagick), python3 to send the close request, a
 # small window manager (openbox) and the X utilities that read a window's size (x11-utils);
-# zlib to read back the screenshots the game packs.
-HEXAVARION_TEST_PACKAGES=(libgtest-dev xvfb xdotool x11-apps x11-utils imagemagick python3 openbox zlib1g-dev)
+# zlib to read back the screenshots the game packs; strace to see the kept settings reach
+# the disk before they are renamed into place.
+HEXAVARION_TEST_PACKAGES=(libgtest-dev xvfb xdotool x11-apps x11-utils imagemagick python3 openbox zlib1g-dev strace)
 
 # What the package checks need besides: dpkg-shlibdeps (for cpack's dependencies), the
 # desktop entry's and the metainfo's validators, man to read the man page, and lintian.

@@ -58,6 +58,38 @@ TEST(Files, NamesInAnyScriptGoBetweenUtf16AndUtf8AndWhatIsNotTextBecomesAReplace
   EXPECT_EQ(PathText(PathFromText(name)), name);
 }
 
+// Text from outside as messages show it: what could drive a terminal or break the line
+// escaped, every letter and sign of any script as it is, a long text cut in the middle.
+TEST(Files, OutsideTextIsShownEscapedAndCut) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"the terminal's title set, then BEL", "a\x1b]0;owned\x07" "b", "a\\x1b]0;owned\\x07b"},
+      {"a clear screen", "\x1b[2J\x1b[H", "\\x1b[2J\\x1b[H"},
+      {"CR, LF, tab, NUL and DEL", std::string("1\r2\n3\t4\0" "5\x7f", 10), "1\\x0d2\\x0a3\\x094\\x005\\x7f"},
+      {"a C1 control (CSI) as UTF-8", "x\xc2\x9b" "31mx", "x\\xc2\\x9b31mx"},
+      {"bytes that are not UTF-8", "\xff\xc0\xaf\xe6\xb8", "\\xff\\xc0\\xaf\\xe6\\xb8"},
+      {"letters of any script, signs, U+FFFD itself", "f\xc3\xbcr \xd0\x98\xe6\xb8\xb8 \xc2\xa9 \xef\xbf\xbd \\",
+       "f\xc3\xbcr \xd0\x98\xe6\xb8\xb8 \xc2\xa9 \xef\xbf\xbd \\"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShownText(c.text), c.shown) << c.what;
+  // A line of a megabyte becomes its first and last characters: "aaa...zzz".
+  const std::string line = std::string(500'000, 'a') + std::string(500'000, 'z');
+  EXPECT_EQ(ShownText(line), std::string(kShownCharacters / 2, 'a') + "..." + std::string(kShownCharacters / 2, 'z'));
+  // Cut between characters, never inside one, and counted in characters, not bytes.
+  std::string letters;
+  for (int i = 0; i < 200; ++i) letters += "\xd0\x98";
+  const std::string shown = ShownText(letters);
+  EXPECT_EQ(shown.size(), kShownCharacters * 2 + 3);
+  EXPECT_EQ(shown.find("\\x"), std::string::npos);
+  // A path is shown whole up to the longest a person could want to find a file by.
+  const std::string folder = "/" + std::string(200, 'f');
+  EXPECT_EQ(ShownPath(PathFromText(folder + "/shot\n.png")), folder + "/shot\\x0a.png");
+  EXPECT_EQ(ShownPath(PathFromText(std::string(3000, 'p'))).size(), kShownPathCharacters + 3);
+}
+
 // Run where the file's permissions count: as root, in a child that has given up root.
 TEST(Files, AFileThatIsThereButCannotBeReadIsUnreadableNotMissing) {
   const TempFolder folder("hexavarion_unreadable_test");

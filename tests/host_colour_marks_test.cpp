@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
+#include "host/game/hosted_game.h"
 #include "host/session/colour_marks.h"
 #include "host/session/data_folders.h"
 #include "host/session/recording.h"
@@ -25,15 +27,6 @@ using testing::MouseFitted;
 using testing::Replay;
 
 constexpr std::array<const char*, 8> kColourNames{"red", "orange", "yellow", "green", "cyan", "blue", "magenta", "white"};
-
-// The game's pins as the program's main hands them to the host.
-PinMarks GamePins() {
-  PinMarks pins{.boxes = {}, .right_place = board::kRightPlacePin, .wrong_place = board::kWrongPlacePin, .hole = 0};
-  for (int turn = 1; turn <= board::kTurns; ++turn) {
-    for (int pin = 1; pin <= 4; ++pin) pins.boxes.push_back({board::Pin(turn, pin).x, board::Pin(turn, pin).y});
-  }
-  return pins;
-}
 
 // A board in play, as the script host was shown it: two players, the code 1 2 3 4, and the
 // first guess 1 3 2 5 scored with one right place and two wrong places.
@@ -203,6 +196,37 @@ TEST(ColourMarks, OnlyTheSecondSetOfPicturesHasThem) {
       EXPECT_EQ(outside_the_bar, 8);
     }
   }
+}
+
+// The pins the programs have the host shape are the ones the game draws: a lost match whose
+// eight guesses each have all four colours right, so every pin box of the board is filled,
+// draws its pins exactly on the boxes of GamePins(), every one of them and nothing else.
+TEST(ColourMarks, TheProgramsPinBoxesAreWhereTheGameDrawsItsPins) {
+  Replay replay(GoodSetting());
+  RecordedFrame before;
+  RecordedFrame after;
+  replay.WaitForMenu().ClickMenu(2).WaitForMenu().ClickMenu(1).Pegs({1, 2, 3, 4});
+  replay.Probe([&](Machine&) { before = replay.Host().LastFrame(); });
+  replay.Pegs({2, 1, 3, 4}).Pegs({1, 2, 4, 3}).Pegs({1, 3, 2, 4}).Pegs({4, 3, 2, 1});
+  replay.Pegs({2, 1, 4, 3}).Pegs({3, 4, 1, 2}).Pegs({2, 3, 4, 1}).Pegs({4, 1, 2, 3});
+  replay.WaitUntil(testing::MessageAtFullRed).Probe([&](Machine&) { after = replay.Host().LastFrame(); }).Close();
+  replay.Run();
+  auto is_pin = [](uint8_t entry) { return entry == board::kRightPlacePin || entry == board::kWrongPlacePin; };
+  std::set<std::pair<int, int>> drawn;
+  for (size_t at = 0; at < after.pixels.size(); ++at) {
+    if (is_pin(after.pixels[at]) && !is_pin(before.pixels[at])) drawn.insert({static_cast<int>(at % 320), static_cast<int>(at / 320)});
+  }
+  std::set<std::pair<int, int>> listed;
+  const PinMarks pins = GamePins();
+  for (const PinMarks::Corner& corner : pins.boxes) {
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 4; ++x) listed.insert({corner.x + x, corner.y + y});
+    }
+  }
+  EXPECT_EQ(pins.boxes.size(), 32u);
+  EXPECT_EQ(drawn, listed);
+  EXPECT_EQ(pins.right_place, board::kRightPlacePin);
+  EXPECT_EQ(pins.wrong_place, board::kWrongPlacePin);
 }
 
 TEST(ColourMarks, EachPinTakesTheShapeOfItsKindAndNothingElseChanges) {

@@ -93,6 +93,9 @@ TEST(Keys, TextIsReadAsCodePage437AndAnEchoSwallowsOnlyItsOwnText) {
   // Several characters at once (an input method), the upper half and malformed bytes.
   EXPECT_EQ(KeysFromText("a\xC3\xA9\xE2\x96\x91\xC3!\xFF\xCE\xB1"),
             (std::vector<Key>{{'a', 0}, {0x82, 0}, {0xB0, 0}, {'!', 0}, {0xE0, 0}}));
+  // Forms that are no UTF-8 type nothing, though their bits spell a character: ')' and 'é'
+  // written long (overlong), and a surrogate (which would be U+D800) before 'x'.
+  EXPECT_EQ(KeysFromText("\xC0\xA9\xE0\x83\xA9\xED\xA0\x80x"), (std::vector<Key>{{'x', 0}}));
   EXPECT_EQ(Cp437Of(U'\u00A0'), 0xFF);
   EXPECT_EQ(Cp437Of(U'\x7F'), std::nullopt);
   EXPECT_EQ(Cp437Of(U'\u20AC'), std::nullopt);  // the euro came after the code page

@@ -2,12 +2,14 @@
 // naming every option.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <regex>
 #include <set>
-
-#include <unistd.h>
 
 #include "host/session/options.h"
 #include "temp_folder.h"
@@ -65,6 +67,9 @@ TEST(Options, BadCommandLinesNameWhatIsWrong) {
       {{"--data-dir"}, "option '--data-dir' needs a value"},
       {{"--data-dir="}, "option '--data-dir' needs a value that is not empty"},
       {{"--record=a", "--replay=b"}, "'--record' and '--replay' cannot be used together"},
+      // What is quoted of the command line is escaped: it cannot drive the terminal.
+      {{"--\x1b]0;owned\x07"}, "unknown option '--\\x1b]0;owned\\x07'"},
+      {{"a\x1b[2Jb"}, "unexpected argument 'a\\x1b[2Jb'"},
   };
   for (const auto& c : cases) EXPECT_EQ(Parse(c.arguments).error, c.error) << c.arguments.front();
   // A data folder that is not one.
@@ -74,12 +79,22 @@ TEST(Options, BadCommandLinesNameWhatIsWrong) {
   const std::string file = (folder / "file").string();
   EXPECT_EQ(Parse({"--data-dir=" + missing}).error, "bad value '" + missing + "' for '--data-dir': there is no such folder");
   EXPECT_EQ(Parse({"--data-dir", file}).error, "bad value '" + file + "' for '--data-dir': it is not a folder");
-  if (geteuid() != 0) {  // root reads any folder
-    std::filesystem::create_directory(folder / "locked");
-    std::filesystem::permissions(folder / "locked", std::filesystem::perms::none);
-    EXPECT_TRUE(Parse({"--data-dir=" + (folder / "locked").string()}).error.ends_with("the folder cannot be read (Permission denied)"));
-    std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_all);
+  // A folder that cannot be read: parsed in a child that has given up root, which reads any.
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);
+  std::filesystem::create_directory(folder / "locked");
+  std::filesystem::permissions(folder / "locked", std::filesystem::perms::none);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
+    const std::string error = Parse({"--data-dir=" + (folder / "locked").string()}).error;
+    std::cerr << error << '\n';
+    _exit(error.ends_with("the folder cannot be read (Permission denied)") ? 0 : 1);
   }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unreadable folder was not told of as one";
+  std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_all);
   for (const char* size : {"1280", "x960", "1280x", "0x720", "-5x720", "12a0x960", "99999x720", "+1280x960", "1280x960x2"}) {
     EXPECT_TRUE(Parse({std::string("--window-size=") + size}).error.starts_with("bad value '")) << size;
   }

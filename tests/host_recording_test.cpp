@@ -2,6 +2,7 @@
 // replayed to the same final frame and sounds.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <fstream>
 #include <sstream>
 
@@ -46,13 +47,25 @@ TEST(RecordingFormat, EveryEventReadsBackAsWritten) {
   std::string error;
   const std::optional<Recording> recording = Parse(text, error);
   ASSERT_TRUE(recording) << error;
-  ASSERT_EQ(recording->events.size(), events.size());
-  for (size_t i = 0; i < events.size(); ++i) {
-    RecordedEvent expected = events[i];
-    expected.line = static_cast<int>(i) + 3;
-    EXPECT_EQ(recording->events[i], expected) << FormatEvent(events[i]);
+  // The input kept as time and input alone, the reads and the end with their lines.
+  std::deque<RecordedInput> inputs;
+  std::vector<RecordedEvent> reads;
+  for (size_t i = 0; i + 1 < events.size(); ++i) {
+    RecordedEvent read = events[i];
+    read.line = static_cast<int>(i) + 3;
+    if (read.kind == RecordedEvent::Kind::Input) {
+      inputs.push_back({read.at, read.input});
+    } else {
+      reads.push_back(read);
+    }
   }
-  // One event a line, whatever the value holds.
+  EXPECT_EQ(recording->inputs, inputs);
+  EXPECT_EQ(recording->reads, reads);
+  RecordedEvent end = events.back();
+  end.line = static_cast<int>(events.size()) + 2;
+  EXPECT_EQ(recording->end, end);
+  // Written out again, the same file; one event a line, whatever the value holds.
+  EXPECT_EQ(RecordingText(*recording), text);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + static_cast<long>(events.size()));
 }
 
@@ -85,6 +98,11 @@ TEST(RecordingFormat, BadFilesNameTheLineTheyStopAt) {
       {Header() + "# a note\n\n7 close\n5 close\n" + end, "6: the time goes back"},
       {Header() + "5 close\n", "4: the recording ends before its 'end' line"},
       {Header() + end + "10 close\n", "4: a line after the end"},
+      // What is quoted from the file is escaped: it cannot rewrite the terminal's title.
+      {Header() + "5 \x1b]0;owned\x07\n" + end, "3: unknown event '\\x1b]0;owned\\x07': '5 \\x1b]0;owned\\x07'"},
+      // A line of gigabytes is not read on past the longest a recording may have.
+      {Header() + "5 env A=" + std::string(kMostRecordingLineBytes, 'x') + "\n" + end,
+       "3: the line is longer than 65536 bytes"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -202,7 +220,7 @@ TEST(ShortSession, TheTitleThenTheCloseButtonReplays) {
   std::string error;
   std::optional<Recording> recording = Parse(out.str(), error);
   ASSERT_TRUE(recording) << error;
-  EXPECT_EQ(recording->events.back().kind, RecordedEvent::Kind::End);
+  EXPECT_EQ(recording->end.kind, RecordedEvent::Kind::End);
   ScriptHost elsewhere;
   ReplayHost replayer(elsewhere, std::move(*recording));
   EXPECT_EQ(RunOn(replayer, replayer).status, 0);

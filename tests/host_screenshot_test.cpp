@@ -2,14 +2,21 @@
 // marks, saved as a PNG of 1600 x 1200 off the game's thread, the key kept from the game; and
 // a folder that cannot be made told of in one line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
 
+#include "host/game/hosted_game.h"
 #include "host/sdl/sdl_host.h"
 #include "host/session/screenshot.h"
+#include "host/session/whole_files.h"
 #include "match/board_geometry.h"
 #include "replay.h"
 #include "temp_folder.h"
@@ -38,12 +45,6 @@ RecordedFrame TitleWithPins() {
     }
   }
   return frame;
-}
-
-PinMarks GamePins() {
-  PinMarks pins{.boxes = {}, .right_place = board::kRightPlacePin, .wrong_place = board::kWrongPlacePin, .hole = 0};
-  for (int pin = 1; pin <= 4; ++pin) pins.boxes.push_back({board::Pin(1, pin).x, board::Pin(1, pin).y});
-  return pins;
 }
 
 // The pixels of a PNG file as 8-bit RGB, undoing the filters the game's writer uses.
@@ -127,6 +128,20 @@ class DummyHost : public ::testing::Test {
     SDL_PushEvent(&event);
     host.Sync(machine);
   }
+  // What the host says of one F12 over the title, once the file is saved or given up.
+  static std::string SaidAtF12() {
+    RecordedFrame frame = TitleWithPins();
+    std::unique_ptr<SdlHost> host = OpenHost();
+    if (!host) return {};
+    Show(*host, frame);
+    ::testing::internal::CaptureStderr();
+    {
+      Machine machine(*host, MachineOptions{});
+      PressF12(*host, machine);
+    }
+    host.reset();  // waits for the file
+    return ::testing::internal::GetCapturedStderr();
+  }
   TempFolder pictures_{"hexavarion-screenshots"};
 };
 
@@ -176,20 +191,33 @@ TEST_F(DummyHost, F12SavesThePictureShownAsAPngOfWholeMultiplesAndTheGameNeverSe
 TEST_F(DummyHost, AScreenshotThatCannotBeSavedIsToldOfInOneLineAndTheGameGoesOn) {
   pictures_.Write("not-a-folder", "");
   setenv("XDG_PICTURES_DIR", (pictures_ / "not-a-folder").c_str(), 1);
-  RecordedFrame frame = TitleWithPins();
-  std::unique_ptr<SdlHost> host = OpenHost();
-  ASSERT_TRUE(host);
-  Show(*host, frame);
-  ::testing::internal::CaptureStderr();
-  {
-    Machine machine(*host, MachineOptions{});
-    PressF12(*host, machine);
-  }
-  host.reset();
-  const std::string said = ::testing::internal::GetCapturedStderr();
+  const std::string said = SaidAtF12();
   EXPECT_TRUE(said.starts_with("hexavarion: the screenshot could not be saved in " + (pictures_ / "not-a-folder" / "Hexavarion").string() + ": "))
       << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+// What a user-dirs.dirs that is no regular file would do to the writer (a named pipe: block it
+// for ever, and the program's end waits for it; /dev/zero: fill the memory) is not done: the
+// file is left aside in one line, and the screenshot goes where it would without it.
+TEST_F(DummyHost, AFoldersFileThatIsNoRegularFileIsLeftAsideAndTheScreenshotSaved) {
+  const TempFolder config("hexavarion-config");
+  setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+  for (const bool pipe : {true, false}) {
+    const std::filesystem::path folders = config / "user-dirs.dirs";
+    std::filesystem::remove(folders);
+    if (pipe) {
+      ASSERT_EQ(mkfifo(folders.c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_symlink("/dev/zero", folders);
+    }
+    const std::string said = SaidAtF12();
+    const std::string kind = pipe ? "a named pipe" : "a device";
+    EXPECT_TRUE(said.starts_with("hexavarion: the folders file " + folders.string() + " is not a regular file but " + kind +
+                                 "; left aside\nhexavarion: screenshot saved: " + (pictures_ / "Hexavarion").string()))
+        << said;
+  }
+  unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(ScreenshotNames, TheDateAndTimeAndACountWithinTheSameSecond) {
@@ -207,6 +235,92 @@ TEST(ScreenshotNames, TheDateAndTimeAndACountWithinTheSameSecond) {
   EXPECT_EQ(SaveScreenshot(folder, png, at), "screenshot saved: " + (folder / "hexavarion-2026-12-21-09-05-03.png").string());
   EXPECT_EQ(SaveScreenshot(folder, png, at), "screenshot saved: " + (folder / "hexavarion-2026-12-21-09-05-03-2.png").string());
   EXPECT_EQ(ReadBytes(folder / "hexavarion-2026-12-21-09-05-03.png"), png);
+  // A name held by a symlink, even one to nothing, is not free: the screenshot is not written
+  // through it, somewhere else.
+  std::filesystem::create_symlink(folder / "elsewhere.png", folder / "hexavarion-2026-12-21-09-05-03-3.png");
+  EXPECT_EQ(SaveScreenshot(folder, png, at), "screenshot saved: " + (folder / "hexavarion-2026-12-21-09-05-03-4.png").string());
+  EXPECT_FALSE(std::filesystem::exists(folder / "elsewhere.png"));
+}
+
+std::tm SomeSecond() {
+  std::tm at{};
+  at.tm_year = 2026 - 1900;
+  at.tm_mday = 1;
+  return at;
+}
+
+// Two copies of the game with one Pictures folder, F12 held in both (each saves 150 within the
+// same second): each file is one copy's whole picture, under a name of its own.
+TEST(ScreenshotNames, TwoCopiesSavingIntoOneFolderNeverTakeOneName) {
+  const TempFolder folder("hexavarion-names");
+  constexpr int kShots = 150;
+  const TempFolder said("hexavarion-said");
+  std::vector<pid_t> copies;
+  for (const char copy : {'a', 'b'}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::ofstream lines(said / std::string(1, copy));
+      for (int shot = 0; shot < kShots; ++shot) {
+        lines << SaveScreenshot(folder, std::vector<uint8_t>(1000, static_cast<uint8_t>(copy)), SomeSecond()) << '\n';
+      }
+      lines.close();
+      _exit(lines ? 0 : 1);
+    }
+    copies.push_back(child);
+  }
+  for (const pid_t child : copies) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::set<std::string> names;
+  for (const char copy : {'a', 'b'}) {
+    std::ifstream lines(said / std::string(1, copy));
+    for (std::string line; std::getline(lines, line);) {
+      ASSERT_TRUE(line.starts_with("screenshot saved: ")) << line;
+      const std::string file = line.substr(18);
+      EXPECT_TRUE(names.insert(file).second) << "both saved " << file;
+      EXPECT_TRUE(ReadBytes(file) == std::vector<uint8_t>(1000, static_cast<uint8_t>(copy)))
+          << file << " is not copy " << copy << "'s whole picture";
+    }
+  }
+  EXPECT_EQ(names.size(), size_t{2 * kShots});
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2 * kShots);
+}
+
+// A copy killed while it saves leaves no picture cut short under a screenshot's name: what it
+// leaves is a file beside them, which a later save removes once it is old.
+TEST(ScreenshotNames, ASaveKilledHalfWayLeavesNoPictureCutShort) {
+  const TempFolder folder("hexavarion-names");
+  const std::vector<uint8_t> large(16 << 20, 0x5A);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SaveScreenshot(folder, large, SomeSecond());
+    _exit(0);
+  }
+  // Killed as soon as the save has begun: once something is in the folder.
+  int status = 0;
+  pid_t ended = 0;
+  while (std::filesystem::is_empty(folder.Path()) && (ended = waitpid(child, &status, WNOHANG)) == 0) {
+  }
+  if (ended == 0) {
+    kill(child, SIGKILL);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".png") {
+      EXPECT_EQ(entry.file_size(), large.size()) << entry.path() << " is a picture cut short";
+    } else {
+      std::filesystem::last_write_time(entry.path(), std::filesystem::file_time_type::clock::now() - kLeftoverAge * 2);
+    }
+  }
+  const std::vector<uint8_t> png{1, 2, 3};
+  ASSERT_TRUE(SaveScreenshot(folder, png, SomeSecond()).starts_with("screenshot saved: "));
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    EXPECT_EQ(entry.path().extension(), ".png") << entry.path() << " was left behind";
+  }
 }
 
 }  // namespace

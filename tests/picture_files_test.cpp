@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bytes_read.h"
 #include "runtime/picture_files.h"
 #include "runtime_fixture.h"
 #include "temp_folder.h"
@@ -25,6 +26,8 @@ class PictureFiles : public ::testing::Test {
   void SetUp() override { machine_.emplace(MachineOptions{.mouse_installed = true, .file_folders = {folder_}}); }
 
   void Write(const std::string& name, const std::string& bytes) const { folder_.Write(name, bytes); }
+  // Makes the file `name` that long, a hole of zero bytes after what it holds.
+  void Lengthen(const std::string& name, uintmax_t bytes) const { std::filesystem::resize_file(folder_ / name, bytes); }
 
   TestMachine& T() { return *machine_; }
   Rgb6 Entry(int i) { return T().machine.Video().Colours()[static_cast<size_t>(i)]; }
@@ -170,6 +173,23 @@ TEST_F(PictureFiles, AHeaderShorterThanSevenBytesIsBadFileMode) {
 
 TEST_F(PictureFiles, AMissingImageIsFileNotFound) {
   EXPECT_EQ(T().EndOf([&] { LoadImage(T().p, "zerlin.bsv"); }).status, kFileNotFound);
+}
+
+// A file far larger than its reader can use (a picture or a palette replaced by something
+// else, a file system's hole) is read only as far as the reader goes: the palette's 256
+// records, the image's header and the 64 KiB its length can name.
+TEST_F(PictureFiles, AFileIsReadOnlyAsFarAsItsReaderGoes) {
+  constexpr uintmax_t kLarge = uintmax_t{256} << 20;
+  Write("large.pal", PaletteText({"05 06  07"}));
+  Lengthen("large.pal", kLarge);
+  Write("large.bsv", Image(0xFD, 0xA000, 0, 64000, 64000));
+  Lengthen("large.bsv", kLarge);
+  const uint64_t before = BytesReadSoFar();
+  LoadPalette(T().p, "large.pal");
+  LoadImage(T().p, "large.bsv");
+  EXPECT_LT(BytesReadSoFar() - before, uint64_t{1} << 20);
+  EXPECT_EQ(Entry(0), (Rgb6{5, 6, 7}));
+  EXPECT_EQ(T().machine.Screen()[64000], DataByte(63999));
 }
 
 }  // namespace

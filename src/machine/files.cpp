@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <system_error>
 
 namespace hexavarion {
@@ -51,8 +50,8 @@ void AppendUtf16(std::u16string& out, char32_t c) {
   out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
 }
 
-// The code point of the UTF-8 sequence at `text[i]` (advancing i past it), or U+FFFD for a
-// byte that does not begin a whole, shortest sequence of a code point (which takes one byte).
+}  // namespace
+
 char32_t NextCodePoint(std::string_view text, size_t& i) {
   const auto lead = static_cast<uint8_t>(text[i++]);
   if (lead < 0x80) return lead;
@@ -70,7 +69,38 @@ char32_t NextCodePoint(std::string_view text, size_t& i) {
   return c;
 }
 
-}  // namespace
+std::string ShownText(std::string_view text, size_t most) {
+  // Appends the character at `i` as it is shown, moving past it: itself when it is printable
+  // and whole (a byte that begins no whole sequence decodes as U+FFFD, one byte long), else
+  // its bytes escaped.
+  auto show = [&text](size_t& i, std::string& out) {
+    const size_t start = i;
+    const char32_t c = NextCodePoint(text, i);
+    const bool malformed = c == kReplacement && i - start == 1;
+    if (!malformed && c >= 0x20 && (c < 0x7F || c > 0x9F)) {
+      out.append(text.substr(start, i - start));
+      return;
+    }
+    for (size_t k = start; k < i; ++k) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned>(static_cast<uint8_t>(text[k])));
+      out += hex;
+    }
+  };
+  size_t characters = 0;
+  for (size_t i = 0; i < text.size(); ++characters) NextCodePoint(text, i);
+  const size_t kept = characters <= most ? characters : most / 2;
+  std::string out;
+  size_t i = 0;
+  for (size_t n = 0; n < kept; ++n) show(i, out);
+  if (kept == characters) return out;
+  out += "...";
+  for (size_t n = kept; n < characters - kept; ++n) NextCodePoint(text, i);
+  while (i < text.size()) show(i, out);
+  return out;
+}
+
+std::string ShownPath(const std::filesystem::path& path) { return ShownText(PathText(path), kShownPathCharacters); }
 
 std::string Utf8FromUtf16(std::u16string_view units) {
   std::string out;
@@ -135,11 +165,22 @@ std::optional<std::filesystem::path> FileLookup::Find(std::string_view name) con
   return std::nullopt;
 }
 
+std::optional<DosFile> DosFile::Open(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return std::nullopt;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  constexpr std::streamoff kGreatestSize = 0xFFFFFFFF;
+  return DosFile(std::move(in), static_cast<uint32_t>(std::min(size, kGreatestSize)));
+}
+
 size_t DosFile::ReadAt(uint32_t position, std::span<uint8_t> out) const {
-  if (position >= bytes_.size()) return 0;
-  const size_t count = std::min(out.size(), bytes_.size() - position);
-  std::copy_n(bytes_.begin() + position, count, out.begin());
-  return count;
+  if (position >= size_) return 0;
+  const size_t count = std::min<size_t>(out.size(), size_ - position);
+  in_.clear();
+  if (!in_.seekg(position)) return 0;
+  in_.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(count));
+  return static_cast<size_t>(in_.gcount());
 }
 
 }  // namespace hexavarion

@@ -1,9 +1,11 @@
 #pragma once
 // DOS file access as the game uses it: files opened by a bare name, matched without regard
 // to letter case, read only. Names are looked up in the current directory first, then in
-// the data folders the machine was given.
+// the data folders the machine was given. And text as every layer above shows it: names and
+// other text from outside in UTF-8, read strictly, and made safe to print.
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,6 +26,29 @@ std::filesystem::path PathFromText(std::string_view text);
 std::string Utf8FromUtf16(std::u16string_view units);
 std::u16string Utf16FromUtf8(std::string_view text);
 
+// The one UTF-8 decoder, strict: the code point of the sequence at `text[i]`, with `i` moved
+// past it; U+FFFD, with `i` moved past one byte, where the byte there does not begin a whole
+// sequence of the shortest form for a code point up to U+10FFFF that is not a surrogate (an
+// overlong form, a surrogate, a sequence cut short, a stray continuation byte). `i` must be
+// less than text.size().
+char32_t NextCodePoint(std::string_view text, size_t& i);
+
+// How many characters of outside text a message shows: enough for any line a person wrote
+// to tell what is wrong with it, short enough for one line of a terminal's scrollback. A path
+// is shown longer, since the player needs all of it to find the file it names.
+inline constexpr size_t kShownCharacters = 160;
+inline constexpr size_t kShownPathCharacters = 1024;
+
+// Text from outside (a line of a file, a path, an environment variable's value) as a message
+// shows it: every character that is not printable (the controls: NUL, BEL, CR, ESC and the
+// rest below space, DEL, and the C1 controls U+0080 to U+009F) and every byte that is not
+// UTF-8 written as \x1b and the like, so that the text can neither drive the terminal (its
+// title, its colours, a clear screen) nor break the message's line; longer than `most`
+// characters, cut in the middle to its first and last characters around "...".
+std::string ShownText(std::string_view text, size_t most = kShownCharacters);
+// A path as a message shows it: ShownText of its PathText, up to kShownPathCharacters.
+std::string ShownPath(const std::filesystem::path& path);
+
 class FileLookup {
  public:
   explicit FileLookup(std::vector<std::filesystem::path> folders) : folders_(std::move(folders)) {}
@@ -37,17 +62,23 @@ class FileLookup {
   std::vector<std::filesystem::path> folders_;
 };
 
-// An open file: its bytes, read whole when it was opened (the game's files are small).
+// An open file, read where the program reads it, as DOS reads a file: a file of any size costs
+// only what the program takes of it (an image's header and 64 KiB, a sound a buffer at a time).
 class DosFile {
  public:
-  explicit DosFile(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
-  uint32_t Size() const { return static_cast<uint32_t>(bytes_.size()); }
-  // Copies up to out.size() bytes from `position`; gives the number copied (0 past the end).
+  // The file at `path` opened for reading; nothing when it cannot be.
+  static std::optional<DosFile> Open(const std::filesystem::path& path);
+  // Its size when it was opened; a file of 4 GiB or more, beyond what DOS's 32-bit sizes
+  // hold, reads as 4 GiB less a byte long.
+  uint32_t Size() const { return size_; }
+  // Copies up to out.size() bytes from `position`; gives the number copied (0 past the end,
+  // and fewer where the file could not be read on).
   size_t ReadAt(uint32_t position, std::span<uint8_t> out) const;
-  std::span<const uint8_t> Bytes() const { return bytes_; }
 
  private:
-  std::vector<uint8_t> bytes_;
+  DosFile(std::ifstream in, uint32_t size) : in_(std::move(in)), size_(size) {}
+  mutable std::ifstream in_;  // reading moves its position, which nothing else sees
+  uint32_t size_ = 0;
 };
 
 // A file opened by name: its bytes, or nothing, and then whether it is missing or was found

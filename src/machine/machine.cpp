@@ -1,7 +1,6 @@
 #include "machine/machine.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "machine/program_end.h"
 
@@ -58,7 +57,7 @@ OpenedFile Machine::OpenFile(std::string_view name) {
   auto note_problem = [&](std::string_view why) {
     std::string folders;
     for (const std::filesystem::path& folder : options_.file_folders) {
-      folders += (folders.empty() ? "" : ", ") + PathText(folder);
+      folders += (folders.empty() ? "" : ", ") + ShownPath(folder);
     }
     std::string line = "the data file " + std::string(name) + " " + std::string(why) +
                        " (folders searched: " + (folders.empty() ? "none" : folders) + ")";
@@ -70,17 +69,12 @@ OpenedFile Machine::OpenFile(std::string_view name) {
     return {};
   }
   auto unreadable = [&]() {
-    note_problem("cannot be read at " + PathText(*path));
+    note_problem("cannot be read at " + ShownPath(*path));
     return OpenedFile{std::nullopt, true};
   };
-  std::ifstream in(*path, std::ios::binary | std::ios::ate);
-  if (!in) return unreadable();
-  const std::streamoff size = in.tellg();
-  if (size < 0) return unreadable();
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return unreadable();
-  return {DosFile(std::move(bytes)), false};
+  std::optional<DosFile> file = DosFile::Open(*path);
+  if (!file) return unreadable();
+  return {std::move(file), false};
 }
 
 void Machine::Apply(const HostInput& input) {

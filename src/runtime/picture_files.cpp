@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "runtime/dac_ports.h"
 #include "runtime/error_report.h"
@@ -23,13 +24,14 @@ constexpr int kEnd = -1;              // no character left
 constexpr int kPaletteEntries = 256;
 
 constexpr size_t kImageHeaderBytes = 7;  // marker FDh, segment, offset, length L
+constexpr size_t kImageGreatestLength = 0xFFFF;
 
-// Reads a text file record by record as the game's sequential input does. A record ends at a
-// carriage return (a line feed right after it belongs to it) or at a comma.
+// Reads a text file record by record as the game's sequential input does, the file a block at
+// a time. A record ends at a carriage return (a line feed right after it belongs to it) or at
+// a comma; the text ends at the file's end or at DOS's end-of-file mark.
 class RecordReader {
  public:
-  explicit RecordReader(std::span<const uint8_t> bytes)
-      : text_(bytes.first(static_cast<size_t>(std::ranges::find(bytes, kEndOfText) - bytes.begin()))) {}
+  explicit RecordReader(const DosFile& file) : file_(file) {}
 
   // The next record into `record`; false when the text ended before it began.
   bool Next(std::string& record) {
@@ -53,8 +55,22 @@ class RecordReader {
   size_t Consumed() const { return position_; }
 
  private:
+  static constexpr size_t kBlockBytes = 4096;
+
+  // The byte at the reading position, or kEnd where the text has ended.
+  int Peek() {
+    if (position_ - block_start_ >= block_.size()) {
+      block_start_ = position_;
+      block_.resize(kBlockBytes);
+      block_.resize(position_ < file_.Size() ? file_.ReadAt(static_cast<uint32_t>(position_), block_) : 0);
+      if (block_.empty()) return kEnd;
+    }
+    const uint8_t byte = block_[position_ - block_start_];
+    return byte == kEndOfText ? kEnd : byte;
+  }
+
   void SkipZeros() {
-    while (position_ < text_.size() && text_[position_] == 0) ++position_;
+    while (Peek() == 0) ++position_;
   }
 
   // The next character that counts: zero bytes are dropped, and so is a line feed that does
@@ -62,20 +78,23 @@ class RecordReader {
   int Get() {
     for (;;) {
       SkipZeros();
-      if (position_ >= text_.size()) return kEnd;
-      const uint8_t byte = text_[position_++];
+      const int byte = Peek();
+      if (byte == kEnd) return kEnd;
+      ++position_;
       if (byte != kLineFeed) return byte;
       SkipZeros();
-      if (position_ < text_.size() && text_[position_] == kCarriageReturn) ++position_;
+      if (Peek() == kCarriageReturn) ++position_;
     }
   }
 
   void TakeLineFeed() {
     SkipZeros();
-    if (position_ < text_.size() && text_[position_] == kLineFeed) ++position_;
+    if (Peek() == kLineFeed) ++position_;
   }
 
-  std::span<const uint8_t> text_;
+  const DosFile& file_;
+  std::vector<uint8_t> block_;
+  size_t block_start_ = 0;
   size_t position_ = 0;
 };
 
@@ -119,7 +138,7 @@ DosFile OpenOrReport(Program& p, std::string_view name) {
 
 void LoadPalette(Program& p, std::string_view name) {
   const DosFile file = OpenOrReport(p, name);
-  RecordReader reader(file.Bytes());
+  RecordReader reader(file);
   std::string record;
   for (int index = 0; index < kPaletteEntries; ++index) {
     const size_t before = reader.Consumed();
@@ -138,7 +157,10 @@ void LoadPalette(Program& p, std::string_view name) {
 
 void LoadImage(Program& p, std::string_view name) {
   const DosFile file = OpenOrReport(p, name);
-  const std::span<const uint8_t> bytes = file.Bytes();
+  // All the loader can use: the header and the greatest length it can name.
+  std::vector<uint8_t> head(kImageHeaderBytes + kImageGreatestLength);
+  head.resize(file.ReadAt(0, head));
+  const std::span<const uint8_t> bytes = head;
   if (bytes.size() < kImageHeaderBytes) {
     p.machine.ChargeFileRead(bytes.size());
     ReportError(p, RuntimeError::BadFileMode);

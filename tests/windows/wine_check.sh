@@ -355,9 +355,10 @@ if [ -n "$window" ] && title_stands "$window" "$work/close-run-title.png"; then
   else fail "the close button: status $ended 10 s after the request"; fi
   users="$WINEPREFIX/drive_c/users"
   settings="$(find -L "$users" -path '*/AppData/Roaming/Hexavarion/settings.conf' 2>/dev/null | head -n 1)"
-  if [ -n "$settings" ] && grep -qx 'fullscreen=no' "$settings" && grep -q '^window-place=' "$settings" &&
-     [ "$(ls "$(dirname "$settings")" | wc -l)" = 1 ]; then
-    pass "the settings kept in %APPDATA%\\Hexavarion\\settings.conf: $(grep -v '^#' "$settings" | tr '\n' ' ')"
+  # Its lines end in CR LF, as a Windows player's editor expects.
+  if [ -n "$settings" ] && tr -d '\r' <"$settings" | grep -qx 'fullscreen=no' && grep -q '^window-place=' "$settings" &&
+     [ "$(grep -c $'\r$' "$settings")" = "$(wc -l <"$settings")" ] && [ "$(ls "$(dirname "$settings")" | wc -l)" = 1 ]; then
+    pass "the settings kept in %APPDATA%\\Hexavarion\\settings.conf, in CR LF lines: $(grep -v '^#' "$settings" | tr -d '\r' | tr '\n' ' ')"
   else
     fail "no settings file in %APPDATA%\\Hexavarion (found: '${settings}'), the run said: $(tr -d '\r' <"$work/wine-close-stdout.txt")"
   fi

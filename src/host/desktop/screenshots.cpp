@@ -52,10 +52,15 @@ class DesktopScreenshots : public Screenshots {
       Shot shot = std::move(waiting_.front());
       waiting_.pop_front();
       lock.unlock();
-      const std::optional<std::filesystem::path> folder = ScreenshotFolder();
-      const std::string line = folder ? SaveScreenshot(*folder, ScreenshotPng(shot.picture_rgb), shot.taken)
-                                      : "the screenshot could not be saved: there is no home folder to put it in";
-      std::cerr << "hexavarion: " + line + "\n" << std::flush;
+      const ScreenshotPlace place = ScreenshotFolder();
+      std::string lines;
+      if (!place.problem.empty() && !told_problem_) lines += "hexavarion: " + place.problem + "\n";
+      told_problem_ = told_problem_ || !place.problem.empty();
+      lines += "hexavarion: " +
+               (place.folder ? SaveScreenshot(*place.folder, ScreenshotPng(shot.picture_rgb), shot.taken)
+                             : "the screenshot could not be saved: there is no home folder to put it in") +
+               "\n";
+      std::cerr << lines << std::flush;
       lock.lock();
     }
   }
@@ -64,6 +69,7 @@ class DesktopScreenshots : public Screenshots {
   std::condition_variable wake_;
   std::deque<Shot> waiting_;
   bool closing_ = false;
+  bool told_problem_ = false;  // the folders file's, once a run (the writer's alone)
   std::thread writer_;  // last: started once everything it uses is there
 };
 

@@ -1,24 +1,25 @@
 // A user's folders as the XDG conventions place them.
 #include "host/sdl/user_folders.h"
 
-#include <fstream>
-#include <iterator>
-#include <string>
-
 #include "host/session/dos_environment.h"
+#include "host/session/whole_files.h"
 #include "host/session/xdg_folders.h"
+#include "machine/files.h"
 
 namespace hexavarion {
 
 std::optional<std::filesystem::path> SettingsFolder() { return XdgSettingsFolder(ProcessEnvironment); }
 
-std::optional<std::filesystem::path> ScreenshotFolder() {
+ScreenshotPlace ScreenshotFolder() {
+  ScreenshotPlace place;
   std::string user_dirs;
   if (const std::optional<std::filesystem::path> file = XdgUserDirsFile(ProcessEnvironment)) {
-    std::ifstream in(*file, std::ios::binary);
-    user_dirs.assign(std::istreambuf_iterator<char>(in), {});
+    SmallFile read = ReadSmallFile(*file);
+    if (!read.problem.empty()) place.problem = "the folders file " + ShownPath(*file) + " " + read.problem + "; left aside";
+    user_dirs = std::move(read.text);
   }
-  return XdgPicturesFolder(ProcessEnvironment, user_dirs);
+  place.folder = XdgPicturesFolder(ProcessEnvironment, user_dirs);
+  return place;
 }
 
 }  // namespace hexavarion

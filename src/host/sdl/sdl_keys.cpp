@@ -1,6 +1,9 @@
 #include "host/sdl/sdl_keys.h"
 
 #include <array>
+#include <string_view>
+
+#include "machine/files.h"
 
 namespace hexavarion {
 
@@ -103,31 +106,6 @@ bool TypesText(const SDL_Keysym& key) {
   return (key.sym & SDLK_SCANCODE_MASK) == 0 && key.sym >= 0x20 && key.sym != 0x7F;
 }
 
-// Decodes one UTF-8 sequence at `text`, moving past it; U+FFFD for a malformed one.
-char32_t NextCodePoint(const unsigned char*& text) {
-  const unsigned char lead = *text++;
-  int more = 0;
-  char32_t code = 0;
-  if (lead < 0x80) return lead;
-  if ((lead & 0xE0) == 0xC0) {
-    more = 1;
-    code = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    more = 2;
-    code = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    more = 3;
-    code = lead & 0x07;
-  } else {
-    return 0xFFFD;
-  }
-  for (; more > 0; --more) {
-    if ((*text & 0xC0) != 0x80) return 0xFFFD;  // the terminator included: never read past it
-    code = (code << 6) | (*text++ & 0x3F);
-  }
-  return code;
-}
-
 }  // namespace
 
 uint8_t ScanCodeOf(SDL_Scancode scancode) {
@@ -174,9 +152,9 @@ std::optional<uint8_t> Cp437Of(char32_t code_point) {
 
 std::vector<Key> KeysFromText(const char* utf8) {
   std::vector<Key> keys;
-  const auto* text = reinterpret_cast<const unsigned char*>(utf8);
-  while (*text != '\0') {
-    if (const std::optional<uint8_t> c = Cp437Of(NextCodePoint(text))) keys.push_back(Key{*c, 0});
+  const std::string_view text(utf8);
+  for (size_t i = 0; i < text.size();) {
+    if (const std::optional<uint8_t> c = Cp437Of(NextCodePoint(text, i))) keys.push_back(Key{*c, 0});
   }
   return keys;
 }

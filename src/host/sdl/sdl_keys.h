@@ -30,7 +30,7 @@ std::optional<Key> KeyFromPress(const SDL_Keysym& key);
 // (controls included).
 std::optional<uint8_t> Cp437Of(char32_t code_point);
 // The characters of typed text (UTF-8) that code page 437 has, each as a key without a scan
-// code; malformed UTF-8 is skipped.
+// code; malformed UTF-8 (overlong forms and surrogates included) is skipped.
 std::vector<Key> KeysFromText(const char* utf8);
 // Alt+Enter, the fullscreen switch.
 bool IsFullscreenToggle(const SDL_Keysym& key);

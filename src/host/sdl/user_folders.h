@@ -5,10 +5,19 @@
 // platform cannot tell (no home).
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace hexavarion {
 
 std::optional<std::filesystem::path> SettingsFolder();
-std::optional<std::filesystem::path> ScreenshotFolder();
+
+// The screenshots' folder, and the one line that tells why a file that says where the
+// Pictures folder is was left aside (a user-dirs.dirs that is no regular file, or too large;
+// the default folder is taken then), empty when none was.
+struct ScreenshotPlace {
+  std::optional<std::filesystem::path> folder;
+  std::string problem;
+};
+ScreenshotPlace ScreenshotFolder();
 
 }  // namespace hexavarion

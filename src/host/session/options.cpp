@@ -76,8 +76,8 @@ const OptionName* Lookup(std::string_view name, std::string& error) {
     }
   }
   if (prefixed == 1) return found;
-  error = prefixed == 0 ? "unknown option '--" + std::string(name) + "'"
-                        : "option '--" + std::string(name) + "' is ambiguous";
+  error = prefixed == 0 ? "unknown option '--" + ShownText(name) + "'"
+                        : "option '--" + ShownText(name) + "' is ambiguous";
   return nullptr;
 }
 
@@ -97,7 +97,9 @@ std::string Apply(const OptionName& option, const std::string& value, Options& o
     options.fullscreen = false;
   } else if (name == "window-size") {
     options.window_size = ParseWindowSize(value);
-    if (!options.window_size) return "bad value '" + value + "' for '--window-size': give WIDTHxHEIGHT, such as 1280x960";
+    if (!options.window_size) {
+      return "bad value '" + ShownText(value) + "' for '--window-size': give WIDTHxHEIGHT, such as 1280x960";
+    }
   } else if (name == "colour-marks") {
     options.colour_marks = true;
   } else if (name == "no-colour-marks") {
@@ -109,7 +111,7 @@ std::string Apply(const OptionName& option, const std::string& value, Options& o
   } else if (name == "data-dir") {
     // A typo here would otherwise pass unnoticed, the files found in another folder.
     const std::string problem = FolderProblem(PathFromText(value));
-    if (!problem.empty()) return "bad value '" + value + "' for '--data-dir': " + problem;
+    if (!problem.empty()) return "bad value '" + ShownText(value) + "' for '--data-dir': " + problem;
     options.data_dir = PathFromText(value);
   } else if (name == "record") {
     options.record = PathFromText(value);
@@ -132,13 +134,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument == "--") {
-      if (i + 1 < arguments.size()) parsed.error = "unexpected argument '" + arguments[i + 1] + "'";
+      if (i + 1 < arguments.size()) parsed.error = "unexpected argument '" + ShownText(arguments[i + 1]) + "'";
       break;
     }
     if (!argument.starts_with("--") ) {
       parsed.error = argument.starts_with("-") && argument.size() > 1
-                         ? "unknown option '" + argument + "'"
-                         : "unexpected argument '" + argument + "'";
+                         ? "unknown option '" + ShownText(argument) + "'"
+                         : "unexpected argument '" + ShownText(argument) + "'";
       break;
     }
     const size_t equals = argument.find('=');

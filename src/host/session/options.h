@@ -50,6 +50,7 @@ struct Options {
   std::optional<std::filesystem::path> data_dir;  // searched before every other folder
   std::optional<std::filesystem::path> record;    // the session's input written here
   std::optional<std::filesystem::path> replay;    // the input taken from here instead
+  friend bool operator==(const Options&, const Options&) = default;
 };
 
 // What parsing gives: the options, or the one line that names what was wrong.

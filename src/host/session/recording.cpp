@@ -6,6 +6,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "machine/files.h"
+
 namespace hexavarion {
 namespace {
 
@@ -162,7 +164,7 @@ std::optional<RecordedEvent> ParseEvent(std::string_view line, std::string& erro
     event.frame_hash = *frame;
     event.sound_hash = *sound;
   } else {
-    error = "unknown event '" + std::string(kind) + "'";
+    error = "unknown event '" + ShownText(kind) + "'";
     return std::nullopt;
   }
   return event;
@@ -244,63 +246,97 @@ std::string FormatEvent(const RecordedEvent& event) {
   return line;
 }
 
+std::string RecordingText(const Recording& recording) {
+  std::string text = RecordingHeader(recording.program_version, recording.colour_marks);
+  size_t read = 0;
+  for (const RecordedInput& input : recording.inputs) {
+    for (; read < recording.reads.size() && recording.reads[read].at < input.at; ++read) {
+      text += FormatEvent(recording.reads[read]) + "\n";
+    }
+    text += FormatEvent(RecordedEvent::Taken(input.at, input.input)) + "\n";
+  }
+  for (; read < recording.reads.size(); ++read) text += FormatEvent(recording.reads[read]) + "\n";
+  return text + FormatEvent(recording.end) + "\n";
+}
+
 std::optional<Recording> ParseRecording(std::istream& in, std::string_view expected_version, std::string& error) {
   Recording recording;
   std::string line;
+  std::vector<char> buffer(kMostRecordingLineBytes + 1);
   int number = 0;
+  bool too_long = false;
   auto fail = [&](int at, const std::string& what) -> std::optional<Recording> {
     error = std::to_string(at) + ": " + what;
     return std::nullopt;
   };
+  // The next line that is not blank or a note, without its end (LF, or CR LF); false at the
+  // end of the file, or at a line too long, which is not read on.
   auto next = [&]() -> bool {
-    while (std::getline(in, line)) {
+    while (in.getline(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
       ++number;
+      if (in.fail() && !in.eof()) {
+        too_long = true;
+        return false;
+      }
+      // The line end was taken with the line unless the file ended first.
+      const auto taken = static_cast<size_t>(in.gcount());
+      line.assign(buffer.data(), in.eof() ? taken : taken - 1);
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (line.empty() || line.front() == '#') continue;
       return true;
     }
     return false;
   };
+  const auto quoted = [&line]() { return std::string(1, '\'').append(ShownText(line)).append("'"); };
+  const std::string long_line = "the line is longer than " + std::to_string(kMostRecordingLineBytes) + " bytes";
   const std::string format = std::string(kMagic) + " " + std::to_string(kRecordingFormat);
-  if (!next()) return fail(number + 1, "this is not a recording: it is empty");
+  if (!next()) return fail(number + 1, too_long ? long_line : "this is not a recording: it is empty");
   if (line != format) {
     if (line.starts_with(std::string(kMagic) + " ")) {
-      return fail(number, "the recording is in format " + line.substr(kMagic.size() + 1) + "; this program reads format " +
-                              std::to_string(kRecordingFormat));
+      return fail(number, "the recording is in format " + ShownText(line.substr(kMagic.size() + 1)) +
+                              "; this program reads format " + std::to_string(kRecordingFormat));
     }
     return fail(number, "this is not a recording: it does not begin with '" + format + "'");
   }
-  if (!next() || !line.starts_with("program ")) return fail(number, "the line naming the program's version is missing");
+  if (!next() || !line.starts_with("program ")) {
+    return fail(number, too_long ? long_line : "the line naming the program's version is missing");
+  }
   recording.program_version = line.substr(8);
   if (recording.program_version != expected_version) {
-    return fail(number, "the recording was made by version " + recording.program_version + "; this is version " +
+    return fail(number, "the recording was made by version " + ShownText(recording.program_version) + "; this is version " +
                             std::string(expected_version));
   }
   // Whether the session had colour marks: a recording without the line had none.
   bool more = next();
   if (more && line.starts_with("colour-marks ")) {
     const std::string value = line.substr(13);
-    if (value != "yes" && value != "no") return fail(number, "colour-marks is 'yes' or 'no': '" + line + "'");
+    if (value != "yes" && value != "no") return fail(number, "colour-marks is 'yes' or 'no': " + quoted());
     recording.colour_marks = value == "yes";
     more = next();
   }
   EmuTime last{0};
+  bool ended = false;
   for (; more; more = next()) {
-    if (!recording.events.empty() && recording.events.back().kind == RecordedEvent::Kind::End) {
-      return fail(number, "a line after the end");
-    }
+    if (ended) return fail(number, "a line after the end");
     std::string what;
     std::optional<RecordedEvent> event = ParseEvent(line, what);
-    if (!event) return fail(number, what + ": '" + line + "'");
-    if (event->at < last) return fail(number, "the time goes back: '" + line + "'");
+    if (!event) return fail(number, what + ": " + quoted());
+    if (event->at < last) return fail(number, "the time goes back: " + quoted());
     last = event->at;
     event->line = number;
-    recording.events.push_back(std::move(*event));
+    switch (event->kind) {
+      case RecordedEvent::Kind::Input: recording.inputs.push_back({event->at, event->input}); break;
+      case RecordedEvent::Kind::Environment:
+      case RecordedEvent::Kind::Clock: recording.reads.push_back(std::move(*event)); break;
+      case RecordedEvent::Kind::End:
+        recording.end = *event;
+        ended = true;
+        break;
+    }
   }
+  if (too_long) return fail(number, long_line);
   if (in.bad()) return fail(number, "the file could not be read on");
-  if (recording.events.empty() || recording.events.back().kind != RecordedEvent::Kind::End) {
-    return fail(number + 1, "the recording ends before its 'end' line: it is cut short");
-  }
+  if (!ended) return fail(number + 1, "the recording ends before its 'end' line: it is cut short");
   return recording;
 }
 
@@ -412,44 +448,35 @@ bool ReplayHost::Take(EmuTime, const HostInput& input) {
 void ReplayHost::Sync(Machine& machine) {
   inner_.Sync(machine);
   const EmuTime now = machine.Now();
-  const std::vector<RecordedEvent>& events = recording_.events;
-  while (next_input_ < events.size() && events[next_input_].at <= now) {
-    const RecordedEvent& event = events[next_input_++];
-    if (event.kind == RecordedEvent::Kind::Input) machine.Apply(event.input);
-  }
+  const std::deque<RecordedInput>& inputs = recording_.inputs;
+  for (; next_input_ < inputs.size() && inputs[next_input_].at <= now; ++next_input_) machine.Apply(inputs[next_input_].input);
   if (now > End().at && error_.empty()) {
     Fail(End().line, "the recording ran out at " + std::to_string(End().at.count()) +
                          " ns, before the program ended");
   }
 }
 
+int ReplayHost::NextReadLine() const {
+  return next_read_ < recording_.reads.size() ? recording_.reads[next_read_].line : End().line;
+}
+
 std::optional<std::string> ReplayHost::Environment(std::string_view name) const {
-  const std::vector<RecordedEvent>& events = recording_.events;
-  while (next_read_ < events.size() && events[next_read_].kind != RecordedEvent::Kind::Environment &&
-         events[next_read_].kind != RecordedEvent::Kind::Clock) {
-    ++next_read_;
-  }
-  if (next_read_ >= events.size() || events[next_read_].kind != RecordedEvent::Kind::Environment ||
-      events[next_read_].name != name) {
-    const int line = next_read_ < events.size() ? events[next_read_].line : End().line;
-    Fail(line, "the program read the variable " + std::string(name) + " where the recording has none");
+  const std::vector<RecordedEvent>& reads = recording_.reads;
+  if (next_read_ >= reads.size() || reads[next_read_].kind != RecordedEvent::Kind::Environment ||
+      reads[next_read_].name != name) {
+    Fail(NextReadLine(), "the program read the variable " + std::string(name) + " where the recording has none");
     return std::nullopt;
   }
-  return events[next_read_++].value;
+  return reads[next_read_++].value;
 }
 
 double ReplayHost::SecondsSinceMidnight() const {
-  const std::vector<RecordedEvent>& events = recording_.events;
-  while (next_read_ < events.size() && events[next_read_].kind != RecordedEvent::Kind::Environment &&
-         events[next_read_].kind != RecordedEvent::Kind::Clock) {
-    ++next_read_;
-  }
-  if (next_read_ >= events.size() || events[next_read_].kind != RecordedEvent::Kind::Clock) {
-    const int line = next_read_ < events.size() ? events[next_read_].line : End().line;
-    Fail(line, "the program read the time of day where the recording has no time");
+  const std::vector<RecordedEvent>& reads = recording_.reads;
+  if (next_read_ >= reads.size() || reads[next_read_].kind != RecordedEvent::Kind::Clock) {
+    Fail(NextReadLine(), "the program read the time of day where the recording has no time");
     return 0;
   }
-  return events[next_read_++].seconds;
+  return reads[next_read_++].seconds;
 }
 
 bool ReplayHost::Finish(EmuTime end, int status) {

@@ -5,6 +5,7 @@
 // replaying that input gives the same frames and sounds at the same emulated times on any
 // computer. docs/recording.md describes the file.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -18,7 +19,7 @@ namespace hexavarion {
 
 inline constexpr int kRecordingFormat = 1;
 
-// One line of a recording after its two header lines.
+// One line of a recording after its header lines.
 struct RecordedEvent {
   enum class Kind : uint8_t { Input, Environment, Clock, End };
   EmuTime at{0};
@@ -39,20 +40,42 @@ struct RecordedEvent {
   friend bool operator==(const RecordedEvent&, const RecordedEvent&) = default;
 };
 
+// An input item as a replay keeps it: its time and the input, 24 bytes (the bulk of a
+// recording: a pointer's move is one, a button or a key two).
+struct RecordedInput {
+  EmuTime at{0};
+  HostInput input;
+  friend bool operator==(const RecordedInput&, const RecordedInput&) = default;
+};
+static_assert(sizeof(RecordedInput) <= 24, "a replay keeps each input item in 24 bytes");
+
 struct Recording {
   std::string program_version;
   bool colour_marks = false;  // the session ran with colour marks, so its frames have them
-  std::vector<RecordedEvent> events;  // the last is the End
+  // The input items (Kind::Input), in file order; a deque grows without moving what it holds,
+  // so that reading a long recording never holds it twice.
+  std::deque<RecordedInput> inputs;
+  std::vector<RecordedEvent> reads;   // the env and clock items, in file order, with their lines
+  RecordedEvent end;                  // the end line, the last
 };
+
+// The longest line a recording may have: room for an env line of a value as long as a whole
+// DOS environment (32 KB), and a line of gigabytes is refused without being read on.
+inline constexpr size_t kMostRecordingLineBytes = 64 * 1024;
 
 // The text of one event's line, without its newline; and the header of a recording (with a
 // line "colour-marks yes" when the session has them).
 std::string FormatEvent(const RecordedEvent& event);
 std::string RecordingHeader(std::string_view program_version, bool colour_marks);
+// A whole recording's text: the header, the items in time order (of one time the input
+// first), the end.
+std::string RecordingText(const Recording& recording);
 
-// Parses a whole recording. Gives nothing, with `error` as "LINE: what is wrong", when a
-// line does not parse, the header names another format or program version than
-// `expected_version`, times go backwards, or the End line is missing or not last.
+// Parses a whole recording, a line at a time (a named pipe as well as a file). Gives nothing,
+// with `error` as "LINE: what is wrong" (the line quoted escaped and cut), when a line is
+// longer than kMostRecordingLineBytes or does not parse, the header names another format or
+// program version than `expected_version`, times go backwards, or the End line is missing or
+// not last.
 std::optional<Recording> ParseRecording(std::istream& in, std::string_view expected_version, std::string& error);
 
 // Why the file at `path` cannot be a recording, before it is read: "is a folder" or "is a
@@ -134,7 +157,9 @@ class ReplayHost : public HashingHost, public InputTap {
  private:
   // Stops the program with the error (the first one is kept).
   void Fail(int line, const std::string& what) const;
-  const RecordedEvent& End() const { return recording_.events.back(); }
+  // The line of the next read, or of the end when none is left.
+  int NextReadLine() const;
+  const RecordedEvent& End() const { return recording_.end; }
 
   Recording recording_;
   Machine* machine_ = nullptr;

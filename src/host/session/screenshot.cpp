@@ -1,9 +1,9 @@
 #include "host/session/screenshot.h"
 
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 
+#include "host/session/whole_files.h"
 #include "machine/files.h"
 #include "machine/memory.h"
 #include "png/png_bytes.h"
@@ -34,7 +34,7 @@ std::vector<uint8_t> ScreenshotPng(std::span<const uint8_t> picture_rgb) {
 
 std::string ScreenshotName(const std::tm& local, int count) {
   char name[64];
-  std::snprintf(name, sizeof name, "hexavarion-%04d-%02d-%02d-%02d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1,
+  std::snprintf(name, sizeof name, "%s%04d-%02d-%02d-%02d-%02d-%02d", kScreenshotFamily.data(), local.tm_year + 1900, local.tm_mon + 1,
                 local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
   std::string text = name;
   if (count > 1) text.append("-").append(std::to_string(count));
@@ -42,25 +42,14 @@ std::string ScreenshotName(const std::tm& local, int count) {
 }
 
 std::string SaveScreenshot(const std::filesystem::path& folder, const std::vector<uint8_t>& png, const std::tm& local) {
-  const std::string failed = "the screenshot could not be saved in " + PathText(folder) + ": ";
+  const std::string failed = "the screenshot could not be saved in " + ShownPath(folder) + ": ";
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) return failed + error.message();
-  std::filesystem::path file;
-  for (int count = 1;; ++count) {
-    file = folder / ScreenshotName(local, count);
-    if (!std::filesystem::exists(file, error) && !error) break;
-    if (error) return failed + error.message();
-  }
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return failed + "the file cannot be made";
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  out.close();
-  if (!out) {
-    std::filesystem::remove(file, error);
-    return failed + "the disk is full or failed";
-  }
-  return "screenshot saved: " + PathText(file);
+  const AddedFile added = AddFile(folder, kScreenshotFamily, [&local](int count) { return ScreenshotName(local, count); },
+                                  std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+  if (!added.problem.empty()) return failed + added.problem;
+  return "screenshot saved: " + ShownPath(added.file);
 }
 
 }  // namespace hexavarion

@@ -1,12 +1,11 @@
 #include "host/session/settings.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <system_error>
 
+#include "host/session/file_system.h"
 #include "host/session/text_lines.h"
+#include "host/session/whole_files.h"
 #include "machine/files.h"
 
 namespace hexavarion {
@@ -55,18 +54,19 @@ std::string YesNo(bool value) { return value ? "yes" : "no"; }
 
 }  // namespace
 
-std::string SettingsText(const Settings& settings) {
-  std::string text = "# Hexavarion's settings, written as the game ends and read as it starts.\n";
-  if (settings.fullscreen) text += std::string(kFullscreen) + "=" + YesNo(*settings.fullscreen) + "\n";
+std::string SettingsText(const Settings& settings, std::string_view line_end) {
+  const std::string end(line_end);
+  std::string text = "# Hexavarion's settings, written as the game ends and read as it starts." + end;
+  if (settings.fullscreen) text += std::string(kFullscreen) + "=" + YesNo(*settings.fullscreen) + end;
   if (settings.window_size) {
     text += std::string(kWindowSize) + "=" + std::to_string(settings.window_size->width) + "x" +
-            std::to_string(settings.window_size->height) + "\n";
+            std::to_string(settings.window_size->height) + end;
   }
   if (settings.window_place) {
     text += std::string(kWindowPlace) + "=" + std::to_string(settings.window_place->x) + "," +
-            std::to_string(settings.window_place->y) + "\n";
+            std::to_string(settings.window_place->y) + end;
   }
-  if (settings.colour_marks) text += std::string(kColourMarks) + "=" + YesNo(*settings.colour_marks) + "\n";
+  if (settings.colour_marks) text += std::string(kColourMarks) + "=" + YesNo(*settings.colour_marks) + end;
   return text;
 }
 
@@ -82,10 +82,10 @@ std::optional<Settings> ParseSettings(std::string_view text, std::string& error)
       return std::nullopt;
     };
     const size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return fail(std::string(1, '\'').append(line) + "' is not name=value");
+    if (equals == std::string_view::npos) return fail(std::string(1, '\'').append(ShownText(line)).append("' is not name=value"));
     const std::string_view name = Trimmed(line.substr(0, equals));
     const std::string_view value = Trimmed(line.substr(equals + 1));
-    const auto bad_value = [&]() { return fail("bad value '" + std::string(value) + "' for " + std::string(name)); };
+    const auto bad_value = [&]() { return fail("bad value '" + ShownText(value) + "' for " + std::string(name)); };
     if (name == kFullscreen || name == kColourMarks) {
       const std::optional<bool> yes = ParseYesNo(value);
       if (!yes) return bad_value();
@@ -102,51 +102,23 @@ std::optional<Settings> ParseSettings(std::string_view text, std::string& error)
 }
 
 ReadSettings ReadSettingsFile(const std::filesystem::path& file) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(file, error);
-  if (status.type() == std::filesystem::file_type::not_found) return {};
+  const SmallFile read = ReadSmallFile(file);
   const std::string left_aside = "; the game starts without the kept settings";
-  if (error || status.type() != std::filesystem::file_type::regular) {
-    return {{}, "the settings file " + PathText(file) + " cannot be read" + left_aside};
-  }
-  std::ifstream in(file, std::ios::binary);
-  const std::string text(std::istreambuf_iterator<char>(in), {});
-  if (!in && !in.eof()) return {{}, "the settings file " + PathText(file) + " cannot be read" + left_aside};
+  if (!read.problem.empty()) return {{}, "the settings file " + ShownPath(file) + " " + read.problem + left_aside};
   std::string what;
-  const std::optional<Settings> settings = ParseSettings(text, what);
-  if (!settings) return {{}, "the settings file " + PathText(file) + " is not understood (" + what + ")" + left_aside};
+  const std::optional<Settings> settings = ParseSettings(read.text, what);
+  if (!settings) return {{}, "the settings file " + ShownPath(file) + " is not understood (" + what + ")" + left_aside};
   return {*settings, {}};
 }
 
 std::optional<std::string> WriteSettingsFile(const std::filesystem::path& file, const Settings& settings) {
   const auto failed = [&](const std::string& why) -> std::optional<std::string> {
-    return "the settings cannot be written to " + PathText(file) + ": " + why;
+    return "the settings cannot be written to " + ShownPath(file) + ": " + why;
   };
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
   if (error) return failed(error.message());
-  // A name of its own for the new file, so that two runs ending together never write into
-  // the same one.
-  std::random_device random;
-  std::filesystem::path fresh = file;
-  fresh += ".";
-  fresh += std::to_string(random()) + ".new";
-  {
-    std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-    if (!out) return failed("a new file cannot be made beside it");
-    out << SettingsText(settings);
-    out.close();
-    if (!out) {
-      std::filesystem::remove(fresh, error);
-      return failed("the disk is full or failed");
-    }
-  }
-  std::filesystem::rename(fresh, file, error);
-  if (error) {
-    const std::string why = error.message();
-    std::filesystem::remove(fresh, error);
-    return failed(why);
-  }
+  if (const std::string why = ReplaceFile(file, SettingsText(settings, TextLineEnd())); !why.empty()) return failed(why);
   return std::nullopt;
 }
 

@@ -23,25 +23,30 @@ struct Settings {
 
 inline constexpr std::string_view kSettingsFileName = "settings.conf";
 
-// The file's text: a comment line, then one line a setting that has a value.
-std::string SettingsText(const Settings& settings);
+// The file's text: a comment line, then one line a setting that has a value, each ended by
+// `line_end` (the platform's: CR LF on Windows, as its editors expect).
+std::string SettingsText(const Settings& settings, std::string_view line_end = "\n");
 
-// Reads a file's text. Blank lines and lines beginning with '#' are skipped, and so are names
-// this version does not know (a later version's). Nothing, with `error` as "line N: what is
-// wrong", when a line is not "name=value" or a value is not what its name takes.
+// Reads a file's text, its lines ended by LF or CR LF. Blank lines and lines beginning with
+// '#' are skipped, and so are names this version does not know (a later version's). Nothing,
+// with `error` as "line N: what is wrong" (the line's text shown escaped and cut), when a line
+// is not "name=value" or a value is not what its name takes.
 std::optional<Settings> ParseSettings(std::string_view text, std::string& error);
 
 // The settings of a file, and the one line that tells why the file was left aside (empty when
-// it was read, or when there is none yet).
+// it was read, or when there is none yet): not a regular file (a named pipe, a device),
+// larger than a settings file can be (kSmallFileBytes), unreadable, or not understood.
 struct ReadSettings {
   Settings settings;
   std::string problem;
 };
 ReadSettings ReadSettingsFile(const std::filesystem::path& file);
 
-// Writes the file whole: its folder made if need be, the text written to a new file beside it
-// and renamed over the old one, so that a run that ends half way leaves the old file or the
-// new, never a part. Gives the one line that tells why it was not written, or nothing.
+// Writes the file whole (ReplaceFile), its lines ended as the platform's text files end
+// them: its folder made if need be; through a symlink its target; with the file's mode;
+// on the disk before it replaces the old one, so that a run that ends half way, or a power
+// cut, leaves the old file or the new, never a part. Gives the one line that tells why it was
+// not written, or nothing.
 std::optional<std::string> WriteSettingsFile(const std::filesystem::path& file, const Settings& settings);
 
 // What a run starts with: the command line's word where it says one, the kept settings'

@@ -2,6 +2,7 @@
 // no standard handles at all; the C runtime's descriptors 0 to 2 then lead nowhere, and are
 // put on NUL so that whatever is written to them is dropped there. The process's own standard
 // handles stay as they were: the final words still tell a program with none (a message box).
+// Windows has no SIGPIPE: a write into a pipe nobody reads fails, and the program goes on.
 #include "host/session/standard_streams.h"
 
 #include <fcntl.h>
@@ -10,7 +11,7 @@
 
 namespace hexavarion {
 
-void OpenClosedStandardStreams() {
+void PrepareStandardStreams() {
   constexpr DWORD kHandles[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
   for (int stream = 0; stream <= 2; ++stream) {
     const HANDLE handle = GetStdHandle(kHandles[stream]);

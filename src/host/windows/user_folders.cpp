@@ -24,10 +24,10 @@ std::optional<std::filesystem::path> SettingsFolder() {
   return *folder / "Hexavarion";
 }
 
-std::optional<std::filesystem::path> ScreenshotFolder() {
+ScreenshotPlace ScreenshotFolder() {
   const std::optional<std::filesystem::path> folder = KnownFolder(FOLDERID_Pictures);
-  if (!folder) return std::nullopt;
-  return *folder / "Hexavarion";
+  if (!folder) return {};
+  return {*folder / "Hexavarion", {}};
 }
 
 }  // namespace hexavarion
