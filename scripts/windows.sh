@@ -17,10 +17,12 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/ensure_packages.sh"
 source "$root/scripts/debian_sdl.sh"
+source "$root/scripts/source_date.sh"
+source "$root/scripts/pack_zip.sh"
 
 # The cross compilers and windres; dpkg-dev for apt-get source.
 windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-                  mingw-w64-tools dpkg-dev nsis)
+                  mingw-w64-tools dpkg-dev nsis zip)
 ensure_packages "${HEXAVARION_BUILD_PACKAGES[@]}" "${windows_packages[@]}"
 
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
@@ -47,7 +49,9 @@ name="hexavarion-$version-win64"
 stage="$out/package/$name"
 rm -rf "$out/package"
 mkdir -p "$stage/data"
-x86_64-w64-mingw32-strip -o "$stage/hexavarion.exe" "$cross/hexavarion.exe"
+# strip writes a time into the PE header, the one SOURCE_DATE_EPOCH names when it is set.
+epoch="$(source_date_epoch "$root")"
+SOURCE_DATE_EPOCH="$epoch" x86_64-w64-mingw32-strip -o "$stage/hexavarion.exe" "$cross/hexavarion.exe"
 cp -r "$native"/data/. "$stage/data/"
 # Text files with Windows' line ends, so every editor shows them as meant.
 sed 's/$/\r/' "$root/README.md" > "$stage/README.txt"
@@ -57,14 +61,14 @@ else
   echo "windows.sh: no LICENSE at the top of the tree; the package goes without one" >&2
 fi
 
-# The files' times are the last commit's, so the same tree packs the same zip.
-stamp="$(TZ=UTC git -C "$root" log -1 --format=%cd --date='format-local:%Y-%m-%d %H:%M:%S UTC' 2>/dev/null ||
-  date -u '+%Y-%m-%d %H:%M:%S UTC')"
+# The same tree packs the same zip and installer, whoever builds it, wherever, whenever:
+# every file's time the tree's (source_date.sh), its mode the same whatever the builder's
+# umask, the files in the order of their names.
+chmod -R u=rwX,go=rX "$stage"
+find "$stage" -exec touch -h -d "@$epoch" {} +
 zip="$out/$name.zip"
 rm -f "$zip"
-(cd "$out/package" && find "$name" -type f | LC_ALL=C sort > "$out/package.list" &&
-  cmake -E tar cf "$zip" --format=zip --mtime="$stamp" --files-from="$out/package.list")
-rm -f "$out/package.list"
+(cd "$out/package" && find "$name" -type f | LC_ALL=C sort | pack_zip "$zip")
 
 # The installer: the same folder, and for its uninstaller the list of what it holds (files,
 # then folders deepest first), so that it takes away exactly that.
