@@ -6,20 +6,21 @@ install(FILES dist/${HEXAVARION_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATA
 install(FILES dist/${HEXAVARION_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 install(DIRECTORY ${HEXAVARION_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons)
 
-# The man page and the package's changelog, compressed as Debian's policy has it when gzip
-# is at hand.
+# The man page (its version the project's) and the package's changelog, compressed as
+# Debian's policy has it when gzip is at hand (-n: no name or time in the header).
 find_program(HEXAVARION_GZIP gzip)
-set(man_page ${PROJECT_SOURCE_DIR}/dist/hexavarion.6)
+set(man_source ${CMAKE_BINARY_DIR}/dist/hexavarion.6)
+configure_file(dist/hexavarion.6 ${man_source} @ONLY)
+set(man_page ${man_source})
 set(changelog ${PROJECT_SOURCE_DIR}/dist/changelog.Debian)
 if(HEXAVARION_GZIP)
   set(man_page ${CMAKE_BINARY_DIR}/dist/hexavarion.6.gz)
   set(changelog ${CMAKE_BINARY_DIR}/dist/changelog.Debian.gz)
   add_custom_command(
     OUTPUT ${man_page} ${changelog}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/dist
-    COMMAND ${HEXAVARION_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/dist/hexavarion.6 > ${man_page}
+    COMMAND ${HEXAVARION_GZIP} -9n -c ${man_source} > ${man_page}
     COMMAND ${HEXAVARION_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/dist/changelog.Debian > ${changelog}
-    DEPENDS ${PROJECT_SOURCE_DIR}/dist/hexavarion.6 ${PROJECT_SOURCE_DIR}/dist/changelog.Debian
+    DEPENDS ${man_source} ${PROJECT_SOURCE_DIR}/dist/changelog.Debian
     COMMENT "Compressing the man page and the changelog")
   add_custom_target(hexavarion_compressed_docs ALL DEPENDS ${man_page} ${changelog})
 endif()
