@@ -29,6 +29,8 @@ source "$root/scripts/source_date.sh"
 source "$root/scripts/pack_zip.sh"
 umask 022
 started="$(date +%s)"
+# made WHAT: one line of progress, with the seconds since the start.
+made() { echo "release.sh: $1 ($(($(date +%s) - started)) s)"; }
 
 # The version is the project's, in CMakeLists.txt; the notes must have caught up with it.
 version="$(sed -n 's/^project(hexavarion VERSION \([0-9][0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")"
@@ -63,7 +65,7 @@ if [ "$(git -C "$root" rev-parse --show-toplevel 2>/dev/null)" = "$(cd "$root" &
   # blocks do not depend on the builder's cores.
   git -C "$root" archive --format=tar --prefix="$name/" HEAD | xz -9 -T1 > "$dist/$name.tar.xz"
   tar -xJf "$dist/$name.tar.xz" -C "$work"
-  echo "release.sh: $name.tar.xz from commit $(git -C "$root" rev-parse --short HEAD) of $(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S UTC')"
+  made "$name.tar.xz, from commit $(git -C "$root" rev-parse --short HEAD) of $(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S UTC')"
 else
   echo "release.sh: not a clone: everything but the source archive, from a copy of this tree"
   mkdir -p "$tree"
@@ -75,6 +77,7 @@ jobs="${HEXAVARION_JOBS:-$(nproc)}"
 (cd "$tree" && cmake --preset deb >/dev/null && cmake --build --preset deb -j "$jobs" >/dev/null &&
    cd build/deb && cpack -G DEB >/dev/null)
 cp "$tree"/build/deb/hexavarion_*.deb "$dist/"
+made "$(basename "$tree"/build/deb/hexavarion_*.deb)"
 
 # The page, a folder of the site's files in a zip.
 HEXAVARION_JOBS="$jobs" bash "$tree/scripts/web.sh" build >/dev/null
@@ -84,9 +87,11 @@ cp -r "$tree/build/web" "$site"
 chmod -R u=rwX,go=rX "$site"
 find "$site" -exec touch -h -d "@$epoch" {} +
 (cd "$work/site" && find "$name-web" -type f | LC_ALL=C sort | pack_zip "$dist/$name-web.zip")
+made "$name-web.zip"
 
 # Windows: the zip and the installer.
-HEXAVARION_JOBS="$jobs" bash "$tree/scripts/windows.sh" | tail -n 2 | while read -r made; do cp "$made" "$dist/"; done
+HEXAVARION_JOBS="$jobs" bash "$tree/scripts/windows.sh" | tail -n 2 | while read -r file; do cp "$file" "$dist/"; done
+made "$name-win64.zip and $name-win64-setup.exe"
 
 (cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort | xargs -d '\n' sha256sum > SHA256SUMS)
 echo
