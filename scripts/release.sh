@@ -80,7 +80,7 @@ cp "$tree"/build/deb/hexavarion_*.deb "$dist/"
 made "$(basename "$tree"/build/deb/hexavarion_*.deb)"
 
 # The page, a folder of the site's files in a zip.
-HEXAVARION_JOBS="$jobs" bash "$tree/scripts/web.sh" build >/dev/null
+HEXAVARION_JOBS="$jobs" HEXAVARION_NATIVE_BUILD="$tree/build/deb" bash "$tree/scripts/web.sh" build >/dev/null
 site="$work/site/$name-web"
 mkdir -p "$(dirname "$site")"
 cp -r "$tree/build/web" "$site"
@@ -90,7 +90,7 @@ find "$site" -exec touch -h -d "@$epoch" {} +
 made "$name-web.zip"
 
 # Windows: the zip and the installer.
-HEXAVARION_JOBS="$jobs" bash "$tree/scripts/windows.sh" | tail -n 2 | while read -r file; do cp "$file" "$dist/"; done
+HEXAVARION_JOBS="$jobs" HEXAVARION_NATIVE_BUILD="$tree/build/deb" bash "$tree/scripts/windows.sh" | tail -n 2 | while read -r file; do cp "$file" "$dist/"; done
 made "$name-win64.zip and $name-win64-setup.exe"
 
 (cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort | xargs -d '\n' sha256sum > SHA256SUMS)

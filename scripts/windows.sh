@@ -11,7 +11,8 @@
 # SDL comes from Debian's source package, built once for MinGW as a static library into a
 # cache outside the clone (scripts/debian_sdl.sh), one folder per SDL and compiler version.
 # The data files are made by the asset tools of the native release build (build/release),
-# since those run here.
+# since those run here; or of the native build HEXAVARION_NATIVE_BUILD names, configured
+# already (release.sh hands over its deb build, whose tools make the same files).
 # Prints the zip's path and then the installer's as its last two lines.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -30,13 +31,15 @@ sdl_prefix="$(debian_sdl "mingw-w64-$(x86_64-w64-mingw32-g++-posix -dumpversion)
 jobs="${HEXAVARION_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}"
 
 out="$root/build/windows"
-native="$root/build/release"
+native="${HEXAVARION_NATIVE_BUILD:-$root/build/release}"
 cross="$out/cross"
 
 # The data files, made by the asset tools of the native release build (the one play.sh makes).
 mkdir -p "$out"
-(cd "$root" && cmake --preset release > "$out/native-configure.log" 2>&1) || { cat "$out/native-configure.log"; exit 1; }
-(cd "$root" && cmake --build --preset release -j "$jobs" --target hexavarion_assets hexavarion_icons hexavarion_windows_icon)
+if [ -z "${HEXAVARION_NATIVE_BUILD:-}" ]; then
+  (cd "$root" && cmake --preset release > "$out/native-configure.log" 2>&1) || { cat "$out/native-configure.log"; exit 1; }
+fi
+cmake --build "$native" -j "$jobs" --target hexavarion_assets hexavarion_icons hexavarion_windows_icon
 
 # The game for Windows, with the native build's data copied beside it.
 cmake -S "$root" -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
