@@ -23,7 +23,7 @@ source "$root/scripts/pack_zip.sh"
 
 # The cross compilers and windres; dpkg-dev for apt-get source.
 windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-                  mingw-w64-tools dpkg-dev nsis zip)
+                  mingw-w64-tools dpkg-dev nsis zip python3)
 ensure_packages "${HEXAVARION_BUILD_PACKAGES[@]}" "${windows_packages[@]}"
 
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
@@ -56,8 +56,9 @@ mkdir -p "$stage/data"
 epoch="$(source_date_epoch "$root")"
 SOURCE_DATE_EPOCH="$epoch" x86_64-w64-mingw32-strip -o "$stage/hexavarion.exe" "$cross/hexavarion.exe"
 cp -r "$native"/data/. "$stage/data/"
-# Text files with Windows' line ends, so every editor shows them as meant.
-sed 's/$/\r/' "$root/README.md" > "$stage/README.txt"
+# Text files with Windows' line ends, so every editor shows them as meant: the players'
+# README (the developers' README.md stays in the source) and the licence.
+sed 's/$/\r/' "$root/dist/README.windows.txt" > "$stage/README.txt"
 if [ -f "$root/LICENSE" ]; then
   sed 's/$/\r/' "$root/LICENSE" > "$stage/LICENSE.txt"
 else
@@ -81,7 +82,9 @@ files="$out/installer-files.nsh"
   find . -mindepth 1 -type d | LC_ALL=C sort -r | sed 's#^\./##; s#/#\\#g; s#.*#  RMDir "$INSTDIR\\&"#'
 }) > "$files"
 setup="$out/$name-setup.exe"
-makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DICON="$native/icons/hexavarion.ico" -DFILES="$files" \
+python3 "$root/dist/installer_bitmap.py" "$out/installer-welcome.bmp"
+makensis -V2 -DINFO="$cross/installer.nsh" -DSTAGE="$stage" -DICON="$native/icons/hexavarion.ico" \
+  -DBITMAP="$out/installer-welcome.bmp" -DFILES="$files" \
   -DOUTFILE="$setup" "$root/dist/hexavarion.nsi" > "$out/installer.log" || { cat "$out/installer.log"; exit 1; }
 echo "$zip"
 echo "$setup"
