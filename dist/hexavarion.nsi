@@ -5,13 +5,16 @@
 ; programs list; its uninstaller takes away exactly what it put there, and the settings only
 ; when asked. /S installs and uninstalls without a word (the settings then stay).
 ;
-;   makensis -DINFO=<installer.nsh> -DSTAGE=<the zip's folder> -DICON=<hexavarion.ico>
-;            -DBITMAP=<welcome.bmp> -DFILES=<the uninstaller's list> -DOUTFILE=<setup.exe> hexavarion.nsi
+;   makensis -DINFO=<installer.nsh> -DCONTENTS=<the installer's list> -DLICENSE=<LICENSE.txt>
+;            -DICON=<hexavarion.ico> -DBITMAP=<welcome.bmp> -DFILES=<the uninstaller's list>
+;            -DOUTFILE=<setup.exe> hexavarion.nsi
 ;
 ; INFO is made by the cross build from dist/installer.nsh.in: the version, the publisher, the
-; copyright. BITMAP, the picture of the first and last pages, by installer_bitmap.py. FILES is made by windows.sh from the folder: a Delete line for each file and a
-; RMDir line for each folder, deepest first, so the uninstaller removes no file it did not
-; install.
+; copyright. BITMAP, the picture of the first and last pages, by installer_bitmap.py.
+; CONTENTS and FILES are made by windows.sh from the zip's folder: a File line for each file
+; (with a SetOutPath line for each folder), in the order of their names; a Delete line for
+; each file and a RMDir line for each folder, deepest first, so the uninstaller removes no
+; file it did not install.
 ;
 ; Pages: a welcome (which says so when it replaces an installed version), the licence, the
 ; parts (the desktop shortcut is a choice), the folder, the files, the end (start the game,
@@ -70,7 +73,7 @@ Var welcome
 !define MUI_LICENSEPAGE_TEXT_TOP "${NAME} is free software, under the GNU General Public License."
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "You need not accept the licence to play the game: it says what you may do when you pass the game on, changed or not."
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
-!insertmacro MUI_PAGE_LICENSE "${STAGE}\LICENSE.txt"
+!insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
@@ -131,8 +134,9 @@ Section "${NAME}, with a shortcut in the Start menu" game
   Delete "$installed_folder\uninstall.exe"
   RMDir "$installed_folder"
   install:
+  !include "${CONTENTS}"
+  ; The shortcuts' working folder.
   SetOutPath "$INSTDIR"
-  File /r "${STAGE}/*"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   ; The shortcut starts the program in its own folder and shows its icon.
   CreateShortcut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\hexavarion.exe" "" "$INSTDIR\hexavarion.exe" 0 \

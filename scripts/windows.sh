@@ -27,7 +27,9 @@ windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils
 ensure_packages "${HEXAVARION_BUILD_PACKAGES[@]}" "${windows_packages[@]}"
 
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
-sdl_prefix="$(debian_sdl "mingw-w64-$(x86_64-w64-mingw32-g++-posix -dumpversion)" true Release cmake -DCMAKE_TOOLCHAIN_FILE="$toolchain")"
+# ("-mapped": built with its scratch folder's path mapped away, debian_sdl.sh; a cache made
+# before that holds the path in the program.)
+sdl_prefix="$(debian_sdl "mingw-w64-$(x86_64-w64-mingw32-g++-posix -dumpversion)-mapped" true Release cmake -DCMAKE_TOOLCHAIN_FILE="$toolchain")"
 jobs="${HEXAVARION_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}"
 
 out="$root/build/windows"
@@ -74,8 +76,19 @@ zip="$out/$name.zip"
 rm -f "$zip"
 (cd "$out/package" && find "$name" -type f | LC_ALL=C sort | pack_zip "$zip")
 
-# The installer: the same folder, and for its uninstaller the list of what it holds (files,
-# then folders deepest first), so that it takes away exactly that.
+# The installer: the same folder, file by file in the order of their names (makensis would
+# take a folder in the order the disk lists it, which is the order its files were made in),
+# and for its uninstaller the list of what it holds (files, then folders deepest first), so
+# that it takes away exactly that.
+contents="$out/installer-contents.nsh"
+(cd "$stage" && find . -type f | LC_ALL=C sort | sed 's#^\./##' | while read -r file; do
+  folder="$(dirname "$file")"
+  if [ "$folder" != "${last_folder:-}" ]; then
+    [ "$folder" = . ] && echo '  SetOutPath "$INSTDIR"' || echo "  SetOutPath \"\$INSTDIR\\${folder//\//\\}\""
+    last_folder="$folder"
+  fi
+  echo "  File \"$stage/$file\""
+done) > "$contents"
 files="$out/installer-files.nsh"
 (cd "$stage" && {
   find . -type f | LC_ALL=C sort | sed 's#^\./##; s#/#\\#g; s#.*#  Delete "$INSTDIR\\&"#'
@@ -83,8 +96,8 @@ files="$out/installer-files.nsh"
 }) > "$files"
 setup="$out/$name-setup.exe"
 python3 "$root/dist/installer_bitmap.py" "$out/installer-welcome.bmp"
-makensis -V2 -DINFO="$cross/installer.nsh" -DSTAGE="$stage" -DICON="$native/icons/hexavarion.ico" \
-  -DBITMAP="$out/installer-welcome.bmp" -DFILES="$files" \
+makensis -V2 -DINFO="$cross/installer.nsh" -DCONTENTS="$contents" -DICON="$native/icons/hexavarion.ico" \
+  -DLICENSE="$stage/LICENSE.txt" -DBITMAP="$out/installer-welcome.bmp" -DFILES="$files" \
   -DOUTFILE="$setup" "$root/dist/hexavarion.nsi" > "$out/installer.log" || { cat "$out/installer.log"; exit 1; }
 echo "$zip"
 echo "$setup"
