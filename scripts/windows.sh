@@ -95,7 +95,9 @@ files="$out/installer-files.nsh"
   find . -mindepth 1 -type d | LC_ALL=C sort -r | sed 's#^\./##; s#/#\\#g; s#.*#  RMDir "$INSTDIR\\&"#'
 }) > "$files"
 setup="$out/$name-setup.exe"
+# The pages' picture is packed as a file too, with its time.
 python3 "$root/dist/installer_bitmap.py" "$out/installer-welcome.bmp"
+touch -d "@$epoch" "$out/installer-welcome.bmp"
 makensis -V2 -DINFO="$cross/installer.nsh" -DCONTENTS="$contents" -DICON="$native/icons/hexavarion.ico" \
   -DLICENSE="$stage/LICENSE.txt" -DBITMAP="$out/installer-welcome.bmp" -DFILES="$files" \
   -DOUTFILE="$setup" "$root/dist/hexavarion.nsi" > "$out/installer.log" || { cat "$out/installer.log"; exit 1; }
