@@ -43,7 +43,7 @@ if [ "$tree" != "$(git -C "$root" rev-parse 'HEAD^{tree}')" ]; then
 fi
 
 first="$work/one"
-second="$work/a-second-folder-with-a-longer-name/hexavarion-rebuilt"
+second="$work/a second folder, with a longer name/hexavarion-rebuilt"
 # release_in FOLDER UMASK TZ LOCALE: a clone of the snapshot in FOLDER, released there.
 release_in() {
   local folder="$1" log
