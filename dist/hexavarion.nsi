@@ -112,7 +112,7 @@ Function ${un}WaitUntilClosed
   running:
   MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${NAME} is running (from $0). Close the game, then click Retry." \
     /SD IDCANCEL IDRETRY retry
-  Abort "${NAME} is running (from $0): nothing was changed."
+  Abort "Nothing was changed: ${NAME} is running."
   closed:
   Pop $1
   Pop $0
