@@ -1,39 +1,41 @@
 # What `cmake --install` puts beside the program and its data (which src/host and tools
-# install): the desktop entry, the icons, the AppStream metainfo, the man page, the notes and
-# the licence; and the Debian package that cpack makes of it all.
+# install): the desktop entry, the icons, the AppStream metainfo, the man page, the players'
+# README and the licence; and the Debian package that cpack makes of it all.
 
 install(FILES dist/${HEXAVARION_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 install(FILES dist/${HEXAVARION_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 install(DIRECTORY ${HEXAVARION_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons)
 
-# The man page and the package's changelog, compressed as Debian's policy has it when gzip
-# is at hand.
+# The man page (its version the project's) and the package's changelog, compressed as
+# Debian's policy has it when gzip is at hand (-n: no name or time in the header).
 find_program(HEXAVARION_GZIP gzip)
-set(man_page ${PROJECT_SOURCE_DIR}/dist/hexavarion.6)
+set(man_source ${CMAKE_BINARY_DIR}/dist/hexavarion.6)
+configure_file(dist/hexavarion.6 ${man_source} @ONLY)
+set(man_page ${man_source})
 set(changelog ${PROJECT_SOURCE_DIR}/dist/changelog.Debian)
 if(HEXAVARION_GZIP)
   set(man_page ${CMAKE_BINARY_DIR}/dist/hexavarion.6.gz)
   set(changelog ${CMAKE_BINARY_DIR}/dist/changelog.Debian.gz)
   add_custom_command(
     OUTPUT ${man_page} ${changelog}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/dist
-    COMMAND ${HEXAVARION_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/dist/hexavarion.6 > ${man_page}
+    COMMAND ${HEXAVARION_GZIP} -9n -c ${man_source} > ${man_page}
     COMMAND ${HEXAVARION_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/dist/changelog.Debian > ${changelog}
-    DEPENDS ${PROJECT_SOURCE_DIR}/dist/hexavarion.6 ${PROJECT_SOURCE_DIR}/dist/changelog.Debian
+    DEPENDS ${man_source} ${PROJECT_SOURCE_DIR}/dist/changelog.Debian
     COMMENT "Compressing the man page and the changelog")
   add_custom_target(hexavarion_compressed_docs ALL DEPENDS ${man_page} ${changelog})
 endif()
 install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
-# The doc folder: the README, the notes, the licence, where the console font comes from.
-install(FILES README.md LICENSE dist/copyright ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.md")
+# The doc folder: the players' README (the developers' README.md and docs/ stay in the
+# source), the licence, where the console font comes from.
+install(FILES dist/README.linux DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README)
+install(FILES LICENSE dist/copyright ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # cpack -G DEB, from a release build configured with the Debian games layout
 # (CMAKE_INSTALL_PREFIX=/usr, CMAKE_INSTALL_BINDIR=games, CMAKE_INSTALL_DATADIR=share/games;
 # the "deb" preset).
 set(CPACK_PACKAGE_NAME hexavarion)
-set(CPACK_PACKAGE_VENDOR "The Hexavarion developers")
+set(CPACK_PACKAGE_VENDOR ${HEXAVARION_VENDOR})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "code-breaking board game from the days of DOS")
 set(CPACK_PACKAGE_DESCRIPTION_FILE ${PROJECT_SOURCE_DIR}/dist/description.txt)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)

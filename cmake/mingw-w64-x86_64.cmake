@@ -18,5 +18,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The C and C++ runtimes and the thread library linked in, so the .exe needs no DLL of the
-# compiler's beside it: only Windows' own.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# compiler's beside it: only Windows' own. No time of linking in the PE header (nothing reads
+# it; its checksum is then the same for the same code too), so a build can be repeated bit
+# for bit.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp")

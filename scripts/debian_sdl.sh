@@ -68,8 +68,11 @@ debian_sdl() {
     fi
     tar -xf "$tarball"
     (cd "SDL2-$SDL_VERSION" && "$edit") >&2
+    # The scratch folder's path (a random name in the cache) mapped to SDL's folder name in
+    # the file names SDL keeps (its assertions'), so that a program linked with it is the same
+    # whoever built SDL, wherever.
     "$@" -S "SDL2-$SDL_VERSION" -B sdl-build -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-      -DCMAKE_BUILD_TYPE="$build_type" >&2
+      -DCMAKE_BUILD_TYPE="$build_type" -DCMAKE_C_FLAGS="-ffile-prefix-map=$work/SDL2-$SDL_VERSION=SDL2-$SDL_VERSION" >&2
     cmake --build sdl-build -j "${HEXAVARION_JOBS:-6}" >&2
     cmake --install sdl-build --prefix "$work/out" >&2
   ) || { rm -rf "$work"; flock -u 9; return 1; }

@@ -3,9 +3,9 @@
 # layout (the "deb" preset, build/deb), its .deb made by cpack, unpacked with dpkg-deb -x;
 # the desktop entry and the metainfo validated; the unpacked game started with no BLASTER
 # under Xvfb, where its window must show the title; the same tree moved elsewhere replaying
-# a recording; and lintian with no error. Prints the installed tree, the package's size and
-# lintian's output. Called by test.sh; RECORDINGS names the folder of the test build's
-# recordings (build/test/recordings).
+# a recording; the players' README in the doc folder; and lintian with no error. Prints the
+# installed tree, the package's size and lintian's output. Called by test.sh; RECORDINGS
+# names the folder of the test build's recordings (build/test/recordings).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 recordings="${RECORDINGS:-$root/build/test/recordings}"
@@ -44,6 +44,13 @@ check appstreamcli appstreamcli validate --no-net "$unpacked"/usr/share/metainfo
 check man-page bash -c 'LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$1" 2>&1 >/dev/null | (! grep .)' man "$unpacked/usr/share/man/man6/hexavarion.6.gz"
 check control bash -c 'dpkg-deb -f "$1" Section Depends Maintainer | tee /dev/stderr | grep -q "^Section: games" &&
                        dpkg-deb -f "$1" Depends | grep -q libsdl2' control "$deb"
+# The README a player finds in the doc folder is the players' own: every option the program
+# lists, where the settings go; the developers' README.md is not shipped.
+check players-readme bash -c 'readme="$1/usr/share/doc/hexavarion/README"; [ ! -e "${readme}.md" ] &&
+  grep -q "~/.config/hexavarion/settings.conf" "$readme" && ! grep -q "scripts/\|cmake" "$readme" &&
+  for option in $("$2" --help | sed -n "s/^  \(--[a-z-]*\).*/\1/p"); do
+    grep -q -- "$option" "$readme" || { echo "README does not name $option"; exit 1; }; done' \
+  readme "$unpacked" "$build/hexavarion"
 
 # The unpacked game in a window, with no BLASTER: the title shows (the window against its
 # picture as our tool renders it from the data files).

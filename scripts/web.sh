@@ -68,9 +68,11 @@ build_web() {
   ensure_web_toolchain
   local sdl
   sdl="$(ensure_sdl)"
-  local native="$root/build/release"
-  (cd "$root" && cmake --preset release >/dev/null &&
-     cmake --build --preset release --target hexavarion_web_pictures hexavarion_icons -j "${HEXAVARION_JOBS:-6}")
+  # Or the native build HEXAVARION_NATIVE_BUILD names, configured already (release.sh hands
+  # over its deb build, whose tools make the same files).
+  local native="${HEXAVARION_NATIVE_BUILD:-$root/build/release}"
+  [ -n "${HEXAVARION_NATIVE_BUILD:-}" ] || (cd "$root" && cmake --preset release >/dev/null)
+  cmake --build "$native" --target hexavarion_web_pictures hexavarion_icons -j "${HEXAVARION_JOBS:-6}"
   emcmake cmake -S "$root" -B "$web_build" -DCMAKE_BUILD_TYPE=Release -DSDL2_DIR="$sdl/lib/cmake/SDL2" \
     -DHEXAVARION_WEB_NATIVE="$native" -DHEXAVARION_WEB_OUT="$web_out" >/dev/null
   cmake --build "$web_build" -j "${HEXAVARION_JOBS:-6}"

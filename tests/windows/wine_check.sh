@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows package played the way a Windows player would, under Wine (64-bit) on an X
 # server without a screen, with a window manager:
-#   - the zip holds the program, its data, the README and the licence, and the program
-#     imports Windows' own DLLs only;
+#   - the zip holds the program, its data, the players' README and the licence, and the
+#     program imports Windows' own DLLs only; its version strings and the installer's name
+#     their maker and copyright;
 #   - unpacked to a temporary folder and started from elsewhere, it finds its data beside
 #     itself, opens its window and draws the title menu exactly as the native build does;
 #   - a two-player match is played with the mouse to a win (the code entered, then guessed),
@@ -11,10 +12,13 @@
 #   - that match, recorded under Wine, replays on Linux to the same end, and a recording
 #     made on Linux replays under Wine to the same end (same time, status, last frame and
 #     sounds: the program compares them itself);
-#   - the command line answers as on Linux; the close button ends it with status 0, Alt+Enter
+#   - the command line answers as on Linux, in a pipe and, started as from cmd (no standard
+#     handles, a console), in that console; the close button ends it with status 0, Alt+Enter
 #     switches to the full screen and back;
 #   - started as from the desktop (no standard handles), what it has to say at the end comes
-#     in a message box.
+#     in a message box;
+#   - the installer installs it, refuses to replace it while it runs, replaces it once it
+#     has ended, and its uninstaller takes all of it away but the settings and screenshots.
 # Skips, saying so, only where Wine cannot be installed.
 #
 #   tests/windows/wine_check.sh NATIVE_HEXAVARION [LINUX_RECORDING]
@@ -96,6 +100,20 @@ done
 if [ -z "$missing" ]; then pass "the zip holds $(basename "$folder")/ with the program, its data, $(cd "$folder" && ls -- *.txt | tr '\n' ' ')"
 else fail "the zip lacks:$missing"; fi
 
+# The README is the players' own, with Windows' line ends: every option the program lists,
+# where the settings go, where a bug is told of; none of the developers' build steps.
+unnamed=""
+for option in $("$native" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p'); do
+  grep -q -- "$option" "$folder/README.txt" || unnamed+=" $option"
+done
+if [ -z "$unnamed" ] && [ "$(grep -c $'\r$' "$folder/README.txt")" = "$(wc -l <"$folder/README.txt")" ] &&
+   grep -qF '%APPDATA%\Hexavarion\settings.conf' "$folder/README.txt" && grep -q 'Reporting a bug' "$folder/README.txt" &&
+   ! grep -q 'scripts/\|cmake\|apt-get' "$folder/README.txt"; then
+  pass "README.txt is the players' ($(wc -l <"$folder/README.txt") lines, CR LF): every option, the settings' place, bug reports"
+else
+  fail "README.txt is not the players' README (options it does not name:${unnamed:- none})"
+fi
+
 # Windows' own DLLs only: nothing of the compiler's runtime or of SDL needs to stand beside it.
 imports="$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')"
 foreign=""
@@ -124,6 +142,18 @@ if [ "$types" = "3 e 10 18 " ] && strings -el -n 3 "$exe" | grep -qx "$version" 
   pass "the program carries its icon, version $version and manifest (per-monitor DPI aware, as invoker)"
 else
   fail "the program's icon, version ($version) or manifest resource is missing (resource types: $types; icon: $icon_sizes)"
+fi
+# The version strings a player reads in the file's properties (and the Task Manager): who
+# made it and its copyright, for the game and the installer alike.
+version_strings() { python3 "$root/dist/version_strings.py" "$1" 2>&1; }
+made_by="CompanyName=The Hexavarion developers"
+copyright="LegalCopyright=Copyright [0-9]\{4\} The Hexavarion developers, GPL-2.0-or-later"
+if version_strings "$exe" | grep -qx "$made_by" && version_strings "$exe" | grep -qx "$copyright" &&
+   version_strings "$setup" | grep -qx "$made_by" && version_strings "$setup" | grep -qx "$copyright" &&
+   version_strings "$setup" | grep -qx "FileDescription=Hexavarion $version setup"; then
+  pass "the game's and the installer's version strings name their maker and copyright"
+else
+  fail "version strings: the game's $(version_strings "$exe" | tr '\n' ' '); the installer's $(version_strings "$setup" | tr '\n' ' ')"
 fi
 
 # --- The desktop ------------------------------------------------------------------------
@@ -297,6 +327,43 @@ for arguments in --version --help --no-such-option "--record=a --replay=b"; do
   else fail "hexavarion $arguments: under Wine '$wine_says', on Linux '$native_says'"; fi
 done
 
+# --- Started from a console --------------------------------------------------------------
+# As cmd starts a GUI program: from a console of its own, no standard handles handed over
+# (tests/windows/console_parent.c, which writes down what the console shows). The usage, an
+# error's line, and a line said while it plays (a kept settings file it does not understand,
+# with a replay to the end) show in that console.
+x86_64-w64-mingw32-gcc-posix -municode -O2 -o "$work/console_parent.exe" "$here/console_parent.c"
+in_console() {
+  rm -f "$work/console.txt"
+  timeout 120 wine "$work/console_parent.exe" "$(winepath -w "$work/console.txt")" "$(winepath -w "$exe")" "$@" >/dev/null 2>&1
+  console_status=$?
+  console_says="$(cat "$work/console.txt" 2>/dev/null)"
+}
+for arguments in --help --no-such-option; do
+  native_says="$("$native" $arguments 2>&1)"
+  native_status=$?
+  # shellcheck disable=SC2086
+  in_console $arguments
+  if [ "$console_says" = "$native_says" ] && [ "$console_status" = "$native_status" ]; then
+    pass "hexavarion $arguments from a console: its words in the console, as on Linux (status $console_status)"
+  else
+    fail "hexavarion $arguments from a console (status $console_status): '$console_says'"
+  fi
+done
+short_recording="$(dirname "${recording:-.}")/title_then_close.recording"
+roaming="$(winepath -u "$(wine cmd /c echo "%APPDATA%" 2>/dev/null | tr -d '\r')" 2>/dev/null)/Hexavarion"
+if [ -s "$short_recording" ]; then
+  mkdir -p "$roaming"
+  printf 'no settings here\n' >"$roaming/settings.conf"
+  in_console --replay="$(winepath -w "$short_recording")"
+  if [ "$console_status" = 0 ] && grep -q '^hexavarion: the settings file .*settings.conf is not understood' <<<"$console_says"; then
+    pass "a line said while the game plays shows in the console: $(head -c 90 <<<"$console_says")..."
+  else
+    fail "the settings' line from a console (status $console_status): '$console_says'"
+  fi
+  rm -rf "$roaming"
+fi
+
 # --- The close button, Alt+Enter, F12 and the kept settings ---------------------------
 # The one run that keeps its settings: in %APPDATA%\Hexavarion, and F12's screenshot in the
 # Pictures folder's Hexavarion, both inside the fresh prefix.
@@ -455,7 +522,9 @@ fi
 
 # --- The installer ----------------------------------------------------------------------
 # Installed silently for the user alone (the setup program asks for no administrator), its
-# Start menu shortcut started as a player would, uninstalled silently: nothing of it stays.
+# Start menu shortcut started as a player would; while that game runs, an install over it
+# changes nothing and fails; once it has ended, an install over it replaces it and keeps the
+# settings; uninstalled silently: nothing of it stays, but the settings and the screenshots.
 if strings -n 8 "$setup" | grep -q 'requestedExecutionLevel level="asInvoker"'; then
   pass "the installer ($(du -k "$setup" | cut -f1) KiB) asks for no administrator"
 else
@@ -509,10 +578,31 @@ pids+=($game_pid)
 window="$(find_full_window "$game_pid")"
 titled=""
 [ -n "$window" ] && pointer_outside "$window" && shows_picture "$window" "$reference" "$work/installed-title.png" && titled=yes
+# The files' times are the release's, the same after a rewrite: their change times tell.
+changed() { stat -c %Z "$installed/README.txt" "$installed/LICENSE.txt" "$installed/hexavarion.exe" 2>/dev/null | tr '\n' ' '; }
+before="$(changed)"
+wine "$setup" /S >/dev/null 2>&1
+status=$?
+if [ -n "$window" ] && [ "$status" != 0 ] && [ "$(changed)" = "$before" ]; then
+  pass "while the installed game runs, a silent install over it changes nothing and ends with status $status"
+else
+  fail "a silent install over the running game: status $status, change times '$before', then '$(changed)'"
+fi
 [ -z "$window" ] || python3 "$root/tests/smoke/close_window.py" "$window"
 wait_end "$game_pid" 100
 if [ -n "$titled" ] && [ "$ended" = 0 ]; then pass "the shortcut's target shows the title, and closes with status 0"
 else fail "the shortcut's program: title shown '$titled', closed with status $ended (installed-title.png)"; fi
+# Once it has ended, the same install over it: the files anew, the settings as they were.
+[ -z "${settings:-}" ] || cp "$settings" "$work/settings-before-upgrade.conf"
+wine "$setup" /S >/dev/null 2>&1
+status=$?
+got="$( (cd "$installed" 2>/dev/null && find . -type f) | LC_ALL=C sort)"
+if [ "$status" = 0 ] && [ "$got" = "$wanted" ] && [ "$(changed)" != "$before" ] &&
+   { [ -z "${settings:-}" ] || cmp -s "$settings" "$work/settings-before-upgrade.conf"; }; then
+  pass "a silent install over the installed one replaces its files and keeps the settings"
+else
+  fail "a silent install over the installed one: status $status, files $(tr '\n' ' ' <<<"$got"), settings $(cat "${settings:-/dev/null}" 2>&1 | tr '\n' ' ')"
+fi
 # The uninstaller runs on from a copy of itself in the temporary folder, so that it can take
 # itself away: what it takes is looked for until it is gone, for 15 s at most.
 wine "$installed/uninstall.exe" /S >/dev/null 2>&1
@@ -524,8 +614,10 @@ uninstall_left() {
   [ -n "$left" ]
 }
 for _ in $(seq 1 30); do uninstall_left || break; sleep 0.5; done
-if ! uninstall_left; then pass "a silent uninstall leaves no file, shortcut or key behind"
-else fail "the silent uninstall left:$left"; fi
+if uninstall_left; then fail "the silent uninstall left:$left"
+elif [ -n "${settings:-}" ] && [ ! -f "$settings" ]; then fail "the silent uninstall took the settings away"
+elif [ -n "${shot:-}" ] && [ ! -f "$shot" ]; then fail "the silent uninstall took the screenshot away"
+else pass "a silent uninstall leaves no file, shortcut or key behind, and the settings and screenshots where they were"; fi
 
 # --- Scaled displays ----------------------------------------------------------------------
 # On a 2560 x 1600 screen, with Wine's display scale (LogPixels) at 150 % and then 200 %,

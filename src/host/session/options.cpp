@@ -185,13 +185,14 @@ std::string Usage() {
     left.resize(std::max<size_t>(left.size() + 2, 24), ' ');
     usage += left + std::string(option.help) + "\n";
   }
+  // Said alike on every platform (the README each platform's players get tells the folders).
   usage +=
       "\n"
-      "The data files are looked for in --data-dir, the current directory, $HEXAVARION_DATA,\n"
-      "the data folder of the installed tree, and hexavarion/ under each of $XDG_DATA_DIRS.\n"
+      "The data files are looked for in --data-dir, the current directory, the folder the\n"
+      "environment's HEXAVARION_DATA names, beside the program and where it was installed.\n"
       "BLASTER in the environment, when set, replaces the sound card's setting \"" "A220 I5 D1 T4" "\".\n"
       "Kept for the next run: full screen or a window, the window's size and place, the colour\n"
-      "marks (the man page says where). F12 saves the picture in the Pictures folder.\n";
+      "marks (the README says where). F12 saves the picture in the Pictures folder.\n";
   return usage;
 }
 
