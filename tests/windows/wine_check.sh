@@ -135,10 +135,14 @@ types="$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n '/The .rsrc Resource Dire
          sed -n 's/^[0-9a-f]*   Entry: ID: 0x0*\([0-9a-f]*\),.*/\1/p' | tr '\n' ' ')"
 # The icon file the resource was made from reads as the six pictures, 16 to 256 pixels.
 icon_sizes="$(identify -format '%wx%h ' "$root/build/release/icons/hexavarion.ico" 2>/dev/null)"
-if [ "$types" = "3 e 10 18 " ] && strings -el -n 3 "$exe" | grep -qx "$version" &&
+# What grep -q searches is taken whole first, never piped in: grep ends at the first line it
+# finds, the writer then dies of SIGPIPE, and under pipefail the check failed at random (for
+# the installer's 1.7 MB, 3 runs in 4 of a loop).
+exe_text="$(strings -n 8 "$exe")"
+if [ "$types" = "3 e 10 18 " ] && grep -qx "$version" <<<"$(strings -el -n 3 "$exe")" &&
    [ "$icon_sizes" = "16x16 32x32 48x48 64x64 128x128 256x256 " ] &&
-   strings -n 8 "$exe" | grep -q '<dpiAwareness [^>]*>PerMonitorV2, PerMonitor<' &&
-   strings -n 8 "$exe" | grep -q 'requestedExecutionLevel level="asInvoker"'; then
+   grep -q '<dpiAwareness [^>]*>PerMonitorV2, PerMonitor<' <<<"$exe_text" &&
+   grep -q 'requestedExecutionLevel level="asInvoker"' <<<"$exe_text"; then
   pass "the program carries its icon, version $version and manifest (per-monitor DPI aware, as invoker)"
 else
   fail "the program's icon, version ($version) or manifest resource is missing (resource types: $types; icon: $icon_sizes)"
@@ -148,9 +152,11 @@ fi
 version_strings() { python3 "$root/dist/version_strings.py" "$1" 2>&1; }
 made_by="CompanyName=The Hexavarion developers"
 copyright="LegalCopyright=Copyright [0-9]\{4\} The Hexavarion developers, GPL-2.0-or-later"
-if version_strings "$exe" | grep -qx "$made_by" && version_strings "$exe" | grep -qx "$copyright" &&
-   version_strings "$setup" | grep -qx "$made_by" && version_strings "$setup" | grep -qx "$copyright" &&
-   version_strings "$setup" | grep -qx "FileDescription=Hexavarion $version setup"; then
+exe_versions="$(version_strings "$exe")"
+setup_versions="$(version_strings "$setup")"
+if grep -qx "$made_by" <<<"$exe_versions" && grep -qx "$copyright" <<<"$exe_versions" &&
+   grep -qx "$made_by" <<<"$setup_versions" && grep -qx "$copyright" <<<"$setup_versions" &&
+   grep -qx "FileDescription=Hexavarion $version setup" <<<"$setup_versions"; then
   pass "the game's and the installer's version strings name their maker and copyright"
 else
   fail "version strings: the game's $(version_strings "$exe" | tr '\n' ' '); the installer's $(version_strings "$setup" | tr '\n' ' ')"
@@ -525,7 +531,7 @@ fi
 # Start menu shortcut started as a player would; while that game runs, an install over it
 # changes nothing and fails; once it has ended, an install over it replaces it and keeps the
 # settings; uninstalled silently: nothing of it stays, but the settings and the screenshots.
-if strings -n 8 "$setup" | grep -q 'requestedExecutionLevel level="asInvoker"'; then
+if grep -q 'requestedExecutionLevel level="asInvoker"' <<<"$(strings -n 8 "$setup")"; then
   pass "the installer ($(du -k "$setup" | cut -f1) KiB) asks for no administrator"
 else
   fail "the installer does not run as its invoker"
@@ -551,8 +557,8 @@ fi
 program="$(winepath -w "$installed/hexavarion.exe" 2>/dev/null)"
 # A shortcut holds its target's path (in its link information, 8-bit) and its icon's (in
 # UTF-16, after the count of its characters).
-if [ -f "$shortcut" ] && strings -n 8 "$shortcut" | grep -qxF "$program" &&
-   strings -el -n 8 "$shortcut" | grep -qF "${program}"; then
+if [ -f "$shortcut" ] && grep -qxF "$program" <<<"$(strings -n 8 "$shortcut")" &&
+   grep -qF "${program}" <<<"$(strings -el -n 8 "$shortcut")"; then
   pass "the Start menu shortcut starts $program and shows its icon"
 else
   fail "no Start menu shortcut to $program: $(strings -el "$shortcut" 2>&1 | tr '\n' ' ')"
