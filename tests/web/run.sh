@@ -3,8 +3,8 @@
 # builds SDL for the web once into its cache), installs Chromium and puppeteer-core (npm ci,
 # from the lock file) and plays the page in headless Chromium with node's test runner: on a
 # desktop with the mouse and keyboard (page.test.mjs), its kept settings and F12
-# (settings.test.mjs), on a phone with taps only (phone.test.mjs), installed and offline
-# (offline.test.mjs). Skips, saying so, only where
+# (settings.test.mjs), on a phone with taps only (phone.test.mjs), fingers on the colour bar
+# (touch.test.mjs), installed and offline (offline.test.mjs). Skips, saying so, only where
 # Chromium cannot be installed.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -21,4 +21,4 @@ bash "$root/scripts/web.sh" build
 cd "$here"
 npm ci --no-audit --no-fund --silent
 # One file at a time: each plays in real time, and a busy machine would hold the others up.
-node --test --test-concurrency=1 page.test.mjs settings.test.mjs phone.test.mjs offline.test.mjs
+node --test --test-concurrency=1 page.test.mjs settings.test.mjs phone.test.mjs touch.test.mjs offline.test.mjs

@@ -193,6 +193,7 @@ SdlHost::EventHandler SdlHost::HandlerOf(uint32_t type) {
     case SDL_MOUSEMOTION: return &SdlHost::OnMotion;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: return &SdlHost::OnButton;
+    case SDL_FINGERDOWN: return &SdlHost::OnFinger;
     case SDL_KEYDOWN: return &SdlHost::OnKeyDown;
     case SDL_TEXTINPUT: return &SdlHost::OnText;
     default: return nullptr;
@@ -220,21 +221,26 @@ void SdlHost::OnWindowEvent(Machine& machine, const SDL_Event& event) {
 }
 
 void SdlHost::OnMotion(Machine& machine, const SDL_Event& event) {
-  // The echo of our own warp changes nothing; any later movement is the user's.
+  const bool finger = event.motion.which == SDL_TOUCH_MOUSEID;
+  // The echo of our own warp changes nothing; any later movement is the user's. A warp moves
+  // the mouse's pointer, so its echo is never a finger's.
   const std::pair<int, int> at{event.motion.x, event.motion.y};
   pointer_at_ = at;
-  if (warped_to_ && *warped_to_ == at) {
+  if (!finger && warped_to_ && *warped_to_ == at) {
     warped_to_.reset();
     return;
   }
   warped_to_.reset();
-  const auto [x, y] = video_->DriverUnitsAt(at.first, at.second);
-  machine.HostMouseMoved(x, y);
+  PointedBy(finger);
+  std::pair<int, int> units = video_->DriverUnitsAt(at.first, at.second);
+  if (finger && tap_targets_ && tap_targets_shown_) units = TapLanding(*tap_targets_, units);
+  machine.HostMouseMoved(units.first, units.second);
 }
 
 void SdlHost::OnButton(Machine& machine, const SDL_Event& event) {
   const uint8_t bit = ButtonBit(event.button.button);
   if (bit == 0) return;
+  if (event.button.which == SDL_TOUCH_MOUSEID) PointedBy(true);
   if (event.type == SDL_MOUSEBUTTONDOWN) {
     buttons_ = static_cast<uint8_t>(buttons_ | bit);
     pressed_since_sync_ = static_cast<uint8_t>(pressed_since_sync_ | bit);
@@ -247,6 +253,12 @@ void SdlHost::OnButton(Machine& machine, const SDL_Event& event) {
     buttons_ = static_cast<uint8_t>(buttons_ & ~bit);
   }
   machine.HostMouseButtons(buttons_);
+}
+
+void SdlHost::OnFinger(Machine&, const SDL_Event&) { PointedBy(true); }
+
+void SdlHost::PointedBy(bool finger) {
+  if (!WindowLost()) video_->ShowPointer(!finger);
 }
 
 void SdlHost::OnKeyDown(Machine& machine, const SDL_Event& event) {
@@ -270,6 +282,7 @@ void SdlHost::Present(const Frame& frame) {
   if (WindowLost()) return;
   Activity();
   ++frames_presented_;
+  if (tap_targets_) tap_targets_shown_ = TargetsShown(*tap_targets_, frame);
   if (!pin_marks_ || !frame.graphics) {
     video_->Present(frame);
     return;

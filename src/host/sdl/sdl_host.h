@@ -8,6 +8,7 @@
 
 #include "host/session/colour_marks.h"
 #include "host/session/options.h"
+#include "host/session/touch_targets.h"
 #include "host/sdl/pacer.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/screenshots.h"
@@ -64,6 +65,9 @@ class SdlHost : public Host {
   std::optional<WindowSettings> WindowAsLeft() const { return window_left_; }
   // From now on the pins of every frame shown take their kinds' shapes (colour marks).
   void ShapePinsOf(PinMarks marks) { pin_marks_ = std::move(marks); }
+  // From now on a tap (a finger's pointing, never a mouse's) inside the targets' band, while
+  // the frame shown has them, is handed to the program at the nearest target's middle.
+  void GuideTapsTo(TouchTargets targets) { tap_targets_ = std::move(targets); }
 
   SdlVideo& Video() { return *video_; }
   // From now on the pointer is read and moved through `pointer` in place of the window
@@ -87,10 +91,17 @@ class SdlHost : public Host {
   void OnQuit(Machine& machine, const SDL_Event& event);
   // The window closed, or changed: drawn again for its size as it now is.
   void OnWindowEvent(Machine& machine, const SDL_Event& event);
-  // The pointer moved: to the program in driver units, unless it is the echo of a warp.
+  // The pointer moved: to the program in driver units, unless it is the echo of a warp; a
+  // finger's to the target it is near (GuideTapsTo).
   void OnMotion(Machine& machine, const SDL_Event& event);
   // A button down or up; a click made between two service points is held until the next.
   void OnButton(Machine& machine, const SDL_Event& event);
+  // A finger on the screen, whose pointing SDL also gives as the mouse's (its motion and left
+  // button, marked as the touch's).
+  void OnFinger(Machine& machine, const SDL_Event& event);
+  // The latest pointing was a finger's or a mouse's: the game's arrow is drawn only for a
+  // mouse (a finger needs none, and one left standing where the finger was looks like a mouse).
+  void PointedBy(bool finger);
   // Alt+Enter and F12 for the host, every other key for the program.
   void OnKeyDown(Machine& machine, const SDL_Event& event);
   // Text typed, as the program's characters.
@@ -106,6 +117,8 @@ class SdlHost : public Host {
   std::unique_ptr<Screenshots> screenshots_;
   std::unique_ptr<WindowPointer> pointer_;
   std::optional<PinMarks> pin_marks_;
+  std::optional<TouchTargets> tap_targets_;
+  bool tap_targets_shown_ = false;  // the frame shown last has them
   std::vector<uint8_t> marked_pixels_;  // the frame with its pins shaped
   std::optional<WindowSettings> window_left_;
   Pacer pacer_;

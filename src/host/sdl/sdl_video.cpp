@@ -70,6 +70,12 @@ void SdlVideo::ToggleFullscreen() {
   Redraw();
 }
 
+void SdlVideo::ShowPointer(bool shown) {
+  if (shown == pointer_shown_) return;
+  pointer_shown_ = shown;
+  if (graphics_ && pointer_.visible) Render(false);
+}
+
 void SdlVideo::Settle() {
   if (placement_->Settle()) Redraw();
 }
@@ -108,7 +114,7 @@ void SdlVideo::Compose() {
   for (int y = 0; y < kScreenRows; ++y) {
     const size_t first = static_cast<size_t>(y) * kScreenColumns;
     for (size_t x = 0; x < kScreenColumns; ++x) row[x] = colours[pixels_[first + x]];
-    if (pointer_.visible) DrawPointer(row, y);
+    if (pointer_.visible && pointer_shown_) DrawPointer(row, y);
     const auto kept = composed_.begin() + static_cast<std::ptrdiff_t>(first);
     row_changed_[static_cast<size_t>(y)] = !std::equal(row.begin(), row.end(), kept);
     std::ranges::copy(row, kept);

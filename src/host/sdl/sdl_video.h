@@ -46,6 +46,10 @@ class SdlVideo {
   // laid out for the window's size as it now is.
   void Redraw();
   void ToggleFullscreen();
+  // Whether the game's pointer is drawn over its frames while the game shows it (it is from
+  // the start); the picture follows at once.
+  void ShowPointer(bool shown);
+  bool PointerShown() const { return pointer_shown_; }
   // Called at each sync: a full screen the window system gave up by itself is asked for again
   // once the window's size has been still for a moment.
   void Settle();
@@ -117,6 +121,7 @@ class SdlVideo {
   std::array<uint8_t, kScreenPixels> pixels_{};
   Palette palette_{};
   PointerState pointer_;
+  bool pointer_shown_ = true;  // ShowPointer
   // That frame in the surface's pixel format, pointer included, and the rows of it that
   // changed at the latest Compose.
   std::array<uint32_t, kScreenPixels> composed_{};
