@@ -115,11 +115,15 @@ std::set<std::string> OptionsIn(const std::string& text, const std::string& patt
 TEST(Options, TheHelpAndTheManPageNameEveryOption) {
   const std::set<std::string> in_help = OptionsIn(Usage(), R"(\n  --([a-z-]+))");
   EXPECT_EQ(in_help.size(), 12u);
-  // Each one the usage names is taken ("1x1" will do for every value but a folder).
+  // Each one the usage names is taken ("1x1" will do for every value but a folder), and
+  // gives options that compare unlike the defaults: the comparison sees every field, as the
+  // fuzz target's check that options written out again parse to the same ones relies on.
   for (const std::string& name : in_help) {
     const bool takes_value = Usage().find("--" + name + "=") != std::string::npos;
     const std::string value = name == "data-dir" ? HEXAVARION_TEST_DIR : "1x1";
-    EXPECT_EQ(Parse({"--" + name + (takes_value ? "=" + value : "")}).error, "") << name;
+    const ParsedOptions parsed = Parse({"--" + name + (takes_value ? "=" + value : "")});
+    EXPECT_EQ(parsed.error, "") << name;
+    EXPECT_NE(parsed.options, Options{}) << name;
   }
   std::ifstream in(std::string(HEXAVARION_TEST_DIR) + "/../dist/hexavarion.6");
   const std::string man(std::istreambuf_iterator<char>(in), {});

@@ -61,7 +61,7 @@ echo "== the kept settings on the disk before they take the old file's place"
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   strace -f -qq -e trace=openat,fsync,rename,renameat,renameat2 -o "$work/strace" "$game" --replay="$recording" \
   >/dev/null 2>"$work/stderr" || fail "the replay under strace ended with status $?: $(cat "$work/stderr")"
-python3 - "$work/strace" "$settings" <<'PY' || fail "the settings were not put on the disk before the rename"
+python3 - "$work/strace" "$settings" <<'PY' || fail "the settings were not put on the disk before the rename, or the rename after it"
 import re, sys
 lines = open(sys.argv[1]).read().splitlines()
 settings = re.escape(sys.argv[2])
@@ -73,8 +73,15 @@ at, new, fd = made[0]
 synced = [i for i, line in enumerate(lines) if i > at and re.search(rf'\bfsync\({fd}\) += 0', line)]
 renamed = [i for i, line in enumerate(lines)
            if re.search(r'rename(at2?)?\(.*"' + re.escape(new) + r'", .*"' + settings + r'"', line)]
-print(f"made at line {at + 1}, fsync at {[i + 1 for i in synced]}, renamed at {[i + 1 for i in renamed]}")
-sys.exit(0 if synced and renamed and synced[0] < renamed[0] else 1)
+# The rename itself on the disk: the folder opened and put there after it.
+folder = re.escape(sys.argv[2].rsplit("/", 1)[0])
+opened = [(i, m.group(1)) for i, line in enumerate(lines) if renamed and i > renamed[0]
+          if (m := re.search(r'openat\(AT_FDCWD, "' + folder + r'/?", [^)]*O_DIRECTORY[^)]*\) = (\d+)', line))]
+folder_synced = [i for at_folder, folder_fd in opened for i, line in enumerate(lines)
+                 if i > at_folder and re.search(rf"\bfsync\({folder_fd}\) += 0", line)]
+print(f"made at line {at + 1}, fsync at {[i + 1 for i in synced]}, renamed at {[i + 1 for i in renamed]}, "
+      f"the folder put on the disk at {[i + 1 for i in folder_synced]}")
+sys.exit(0 if synced and renamed and synced[0] < renamed[0] and folder_synced else 1)
 PY
 
 [ "$failures" -eq 0 ] || exit 1
