@@ -361,9 +361,16 @@ document.addEventListener('gesturestart', (event) => event.preventDefault());
 // page already has from the browser's cache, never the module a second time beside the page.
 // A new build's worker waits until nothing is being played, then takes over, and the page
 // loads anew from it: a page is always one build's, whole.
+// A build's worker waits only until one page takes it: when another tab took it (or the
+// browser dropped it) while this one played, it waits no more, and a plain reload loads
+// whatever build now serves the page.
 let updateWaiting = null;
 function takeUpdate() {
   if (!updateWaiting || page.state === 'running') return false;
+  if (updateWaiting.state !== 'installed') {
+    updateWaiting = null;
+    return false;
+  }
   navigator.serviceWorker.addEventListener('controllerchange', () => location.reload(), { once: true });
   updateWaiting.postMessage('take over');
   return true;
