@@ -25,7 +25,7 @@ const site = path.join(web.root, 'build/web');
 // callback's deliveries (the ScriptProcessorNode's, or the page's AudioWorklet's own count).
 function watchStart(points) {
   const cover = document.getElementById('cover');
-  window.__bench = { clickAt: null, titleAt: null, callbacks: 0, late: 0, lateSamples: 0, path: 'none' };
+  window.__bench = { clickAt: null, titleAt: null, callbacks: 0, late: 0, lateSamples: 0, longestGapMs: 0, lastAt: 0, path: 'none' };
   cover.addEventListener('click', () => {
     window.__bench.clickAt = performance.now();
     const canvas = document.getElementById('canvas');
@@ -60,6 +60,9 @@ function watchStart(points) {
     let handler = null;
     const watched = (event) => {
       const late = context.currentTime - event.playbackTime;
+      const now = performance.now();
+      if (window.__bench.lastAt) window.__bench.longestGapMs = Math.max(window.__bench.longestGapMs, now - window.__bench.lastAt);
+      window.__bench.lastAt = now;
       window.__bench.callbacks += 1;
       if (late > 0) {
         window.__bench.late += 1;
@@ -113,7 +116,7 @@ for (const name of chosen) {
     const bytes = server.bytes();
     const requests = Object.fromEntries([...server.requests].filter(([file]) => file.startsWith('hexavarion.')));
     const start = await page.evaluate(() => ({ ms: window.__bench.titleAt - window.__bench.clickAt, path: window.__bench.path }));
-    await page.evaluate(() => Object.assign(window.__bench, { callbacks: 0, late: 0, lateSamples: 0 }));
+    await page.evaluate(() => Object.assign(window.__bench, { callbacks: 0, late: 0, lateSamples: 0, longestGapMs: 0, lastAt: 0 }));
     if (loaded) await page.evaluate(loadThePage);
     const began = Date.now();
     await web.sleep(seconds * 1000);
@@ -133,6 +136,8 @@ for (const name of chosen) {
       lateCallbacks: audio.late,
       underrunSamples: audio.lateSamples,
       underrunMs: Math.round(audio.lateSamples / audio.rate * 1000),
+      longestGapMs: Math.round(audio.longestGapMs),
+      bufferMs: Math.round(audio.callbacks ? seconds * 1000 / audio.callbacks * 10 : 0) / 10,
       context: audio.state,
     };
     results.push(result);
@@ -142,8 +147,8 @@ for (const name of chosen) {
     await server.stop();
   }
 }
-console.log(`\n| engine | first visit (gzip -9) | start click to title menu | underruns in ${seconds} s${loaded ? ' under load' : ''} |`);
-console.log('|---|---|---|---|');
+console.log(`\n| engine | first visit (gzip -9) | start click to title menu | underruns in ${seconds} s${loaded ? ' under load' : ''} | longest wait between callbacks |`);
+console.log('|---|---|---|---|---|');
 for (const r of results) {
-  console.log(`| ${r.engine} | ${r.firstVisitKB} KB | ${r.startToTitleMs} ms | ${r.underrunSamples} samples (${r.underrunMs} ms) in ${r.lateCallbacks} of ${r.callbacks} callbacks |`);
+  console.log(`| ${r.engine} | ${r.firstVisitKB} KB | ${r.startToTitleMs} ms | ${r.underrunSamples} samples (${r.underrunMs} ms) in ${r.lateCallbacks} of ${r.callbacks} callbacks | ${r.longestGapMs} ms (a callback every ${r.bufferMs} ms on average) |`);
 }
