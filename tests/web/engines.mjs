@@ -30,9 +30,10 @@ const types = {
   '.json': 'application/manifest+json', '.png': 'image/png',
 };
 
-// Serves `folder` on a free port of 127.0.0.1 as a static host does, gzip'd at level 9 where
-// `gzip` is asked for and the browser takes it; counts each file's requests and the bytes
-// sent on the wire (headers included), and notes every answer of 400 and over.
+// Serves `folder` on a free port of 127.0.0.1 as a static host does (with each file's time, and
+// "not modified" to a request that has the file already), gzip'd at level 9 where `gzip` is
+// asked for and the browser takes it; counts each file's requests and the bytes sent on the
+// wire (headers included), and notes every answer of 400 and over.
 export async function countingServer(folder, { gzip = false } = {}) {
   const requests = new Map();
   const refused = [];
@@ -49,8 +50,17 @@ export async function countingServer(folder, { gzip = false } = {}) {
       response.end('not found');
       return;
     }
+    const modified = new Date(Math.floor(statSync(file).mtimeMs / 1000) * 1000);
+    const since = Date.parse(request.headers['if-modified-since'] || '');
+    if (!Number.isNaN(since) && since >= modified.getTime()) {
+      response.writeHead(304, { 'Last-Modified': modified.toUTCString() });
+      response.end();
+      return;
+    }
     let body = readFileSync(file);
-    const headers = { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' };
+    const headers = {
+      'Content-Type': types[path.extname(name)] || 'application/octet-stream', 'Last-Modified': modified.toUTCString(),
+    };
     if (gzip && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
       if (!packed.has(name)) packed.set(name, gzipSync(body, { level: 9 }));
       body = packed.get(name);
