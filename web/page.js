@@ -35,7 +35,7 @@ const fetched = new Map(programFiles.map((name) => [name, fetch(name).then((resp
   return response;
 })]));
 // A copy of each answer, for the worker's cache, taken before the program reads it.
-const forTheWorker = new Map(programFiles.map((name) => [name, fetched.get(name).then((response) => response.clone())]));
+const forTheWorker = new Map(programFiles.map((name) => [name, fetched.get(name).then((response) => response.clone(), () => null)]));
 let programData = null;
 function loadProgram() {
   Promise.all([fetched.get('hexavarion.js'), fetched.get('hexavarion.data')]).then(async ([script, data]) => {
@@ -386,7 +386,10 @@ async function handFilesToWorker() {
   if (navigator.serviceWorker.controller) return;  // a worker serves the page: it has them
   try {
     const handed = await caches.open('hexavarion-handed');
-    await Promise.all(copies.map(async ([name, copy]) => handed.put(name, await copy)));
+    await Promise.all(copies.map(async ([name, copy]) => {
+      const response = await copy;
+      if (response) await handed.put(name, response);
+    }));
   } catch {
     // nothing handed: the worker fetches its files itself
   }
