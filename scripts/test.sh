@@ -3,7 +3,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, every warning an error, the benchmarks too,
 # in build/test) and runs every test, after a short run of each fuzz target; then the package checks (a release build
 # in Debian's games layout, its .deb, the desktop files, the unpacked game in a window,
-# lintian: scripts/package_checks.sh), the browser version built and played in Chromium
+# lintian: scripts/package_checks.sh), the browser version built and played in Chromium, Firefox and WebKit
 # (tests/web/run.sh), the Windows package played under Wine (tests/windows/wine_check.sh),
 # and the release made twice in two folders and compared byte for byte
 # (scripts/reproducible_check.sh). Exits non-zero on failure.
@@ -23,7 +23,7 @@ ctest --preset test -j "${HEXAVARION_JOBS:-$(nproc)}"
 
 RECORDINGS="$root/build/test/recordings" bash "$root/scripts/package_checks.sh"
 
-# The browser version: built with emscripten and played in headless Chromium.
+# The browser version: built with emscripten and played in Chromium, Firefox and WebKit.
 bash "$root/tests/web/run.sh"
 
 # The Windows package, cross-built and played under Wine against the test build's title frame

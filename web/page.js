@@ -23,6 +23,47 @@ const page = {
 };
 window.hexavarion = page;
 
+// The program's files, each fetched once, by the page itself, all at once: the script, the
+// module (compiled as it arrives) and the data. A `<link rel=preload>` would do it in some
+// browsers, but WebKit does not match a preload with the fetch and the request Emscripten
+// makes later, and downloads both twice on a first visit. The script runs once it and the
+// data are in (its data loader takes the data as it starts); on a first visit the service
+// worker is handed the same bytes (keepForOffline) rather than fetching them again.
+const programFiles = ['hexavarion.js', 'hexavarion.wasm', 'hexavarion.data'];
+const fetched = new Map(programFiles.map((name) => [name, fetch(name).then((response) => {
+  if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
+  return response;
+})]));
+// A copy of each answer, for the worker's cache, taken before the program reads it.
+const forTheWorker = new Map(programFiles.map((name) => [name, fetched.get(name).then((response) => response.clone(), () => null)]));
+let programData = null;
+function loadProgram() {
+  Promise.all([fetched.get('hexavarion.js'), fetched.get('hexavarion.data')]).then(async ([script, data]) => {
+    const [text, bytes] = await Promise.all([script.text(), data.arrayBuffer()]);
+    programData = bytes;
+    const element = document.createElement('script');
+    element.textContent = text;
+    document.body.append(element);
+  }).catch((error) => end(`the game could not be loaded: ${error.message}`));
+}
+// The module, compiled while it downloads where the browser can (it is served as
+// application/wasm), else from its bytes.
+function instantiateModule(imports, receive) {
+  fetched.get('hexavarion.wasm').then(async (response) => {
+    const copy = response.clone();
+    if (WebAssembly.instantiateStreaming) {
+      try {
+        return await WebAssembly.instantiateStreaming(response, imports);
+      } catch (error) {
+        console.warn(`hexavarion: the module is compiled from its bytes: ${error.message}`);
+      }
+    }
+    return WebAssembly.instantiate(await copy.arrayBuffer(), imports);
+  }).then(({ instance, module }) => receive(instance, module),
+          (error) => end(`the game could not be loaded: ${error.message}`));
+  return {};
+}
+
 // The largest 4:3 box in the middle of the area, as the game draws its picture.
 function fitTitle() {
   const width = Math.max(screenArea.clientWidth, 1);
@@ -320,9 +361,16 @@ document.addEventListener('gesturestart', (event) => event.preventDefault());
 // page already has from the browser's cache, never the module a second time beside the page.
 // A new build's worker waits until nothing is being played, then takes over, and the page
 // loads anew from it: a page is always one build's, whole.
+// A build's worker waits only until one page takes it: when another tab took it (or the
+// browser dropped it) while this one played, it waits no more, and a plain reload loads
+// whatever build now serves the page.
 let updateWaiting = null;
 function takeUpdate() {
   if (!updateWaiting || page.state === 'running') return false;
+  if (updateWaiting.state !== 'installed') {
+    updateWaiting = null;
+    return false;
+  }
   navigator.serviceWorker.addEventListener('controllerchange', () => location.reload(), { once: true });
   updateWaiting.postMessage('take over');
   return true;
@@ -330,9 +378,28 @@ function takeUpdate() {
 function playAgain() {
   if (!takeUpdate()) location.reload();
 }
+// The files of the first visit, handed to the first worker (service-worker.js takes each
+// whose hash is its build's) in a cache of their own.
+async function handFilesToWorker() {
+  const copies = [...forTheWorker];
+  forTheWorker.clear();
+  if (navigator.serviceWorker.controller) return;  // a worker serves the page: it has them
+  try {
+    const handed = await caches.open('hexavarion-handed');
+    await Promise.all(copies.map(async ([name, copy]) => {
+      const response = await copy;
+      if (response) await handed.put(name, response);
+    }));
+  } catch {
+    // nothing handed: the worker fetches its files itself
+  }
+}
 function keepForOffline() {
-  if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
-  navigator.serviceWorker.register('service-worker.js').then((registration) => {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) {
+    forTheWorker.clear();
+    return;
+  }
+  handFilesToWorker().then(() => navigator.serviceWorker.register('service-worker.js')).then((registration) => {
     const noteWaiting = () => {
       // The first worker of a page takes no turn: there is nothing to replace.
       if (!registration.waiting || !navigator.serviceWorker.controller) return;
@@ -376,6 +443,12 @@ window.Module = {
   canvas,
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
+  instantiateWasm: instantiateModule,
+  getPreloadedPackage: (name) => {
+    const data = programData;
+    programData = null;
+    return name === 'hexavarion.data' ? data : null;
+  },
   onRuntimeInitialized: () => {
     page.state = 'ready';
     page.readyAt = performance.now();
@@ -390,4 +463,5 @@ window.Module = {
 };
 showPrompt();
 fitTitle();
+loadProgram();
 })();

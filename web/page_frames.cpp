@@ -7,9 +7,17 @@
 //   title_again.rgb      the title after Enter
 //   title_marks.png      the title menu with colour marks, which the page shows when they are on
 //   title_marks.rgb      the same frame
+//   players.rgb, board.rgb, code1.rgb .. code4.rgb, guess1.rgb .. guess3.rgb
+//                        the steps of that match, each a second after its click: the title
+//                        set for two players, the board after START, each peg of the code and
+//                        of the guess but its last (a check clicks again only once the page
+//                        shows the step before)
 // Usage: page_frames <data folder> <out folder>
 #include <fstream>
 #include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "host/script/player_script.h"
 #include "host/session/data_folders.h"
@@ -64,17 +72,23 @@ int main(int argc, char** argv) {
   options.environment = {{"BLASTER", "A220 I5 D1"}};
   PageScript steps(options);
   RecordedFrame title, won, title_again;
+  std::vector<std::pair<std::string, RecordedFrame>> match_steps = {
+      {"players", {}}, {"board", {}}, {"code1", {}}, {"code2", {}}, {"code3", {}},
+      {"code4", {}},   {"guess1", {}}, {"guess2", {}}, {"guess3", {}}};
   // The menu is drawn some 50 ms after the start; at a second nothing has moved since.
   steps.Wait(1s).Keep(title);
-  steps.Click(300, 146);  // PLAYERS: two
-  steps.Click(300, 138);  // START
-  for (const int colour : {1, 2, 3, 4}) steps.Peg(colour);  // the first player's code
-  for (const int colour : {1, 2, 3, 4}) steps.Peg(colour);  // the second player's guess
+  steps.Click(300, 146).Wait(1s).Keep(match_steps[0].second);  // PLAYERS: two
+  steps.Click(300, 138).Wait(1s).Keep(match_steps[1].second);  // START
+  // The first player's code, then the second player's guess of it.
+  for (size_t peg = 0; peg < 7; ++peg) steps.Peg(static_cast<int>(peg % 4) + 1).Wait(1s).Keep(match_steps[peg + 2].second);
+  steps.Peg(4);
   steps.Wait(10s).Keep(won).Enter();
   steps.Wait(1s).Keep(title_again).Close();
   Machine machine(steps.Host(), MachineOptions{.mouse_installed = true, .file_folders = {argv[1]}});
   RunHexavarion(machine);
-  if (!title.graphics || !won.graphics || !title_again.graphics) {
+  bool through = title.graphics && won.graphics && title_again.graphics;
+  for (const auto& [name, frame] : match_steps) through = through && frame.graphics;
+  if (!through) {
     std::cerr << "page_frames: the game did not get through the match: " << steps.Unfinished() << '\n';
     return 1;
   }
@@ -89,6 +103,12 @@ int main(int argc, char** argv) {
       !WriteFramePng(title_marks, out / "title_marks.png") || !WriteRgb(title_marks, out / "title_marks.rgb")) {
     std::cerr << "page_frames: cannot write into " << out << '\n';
     return 1;
+  }
+  for (const auto& [name, frame] : match_steps) {
+    if (!WriteRgb(frame, out / (name + ".rgb"))) {
+      std::cerr << "page_frames: cannot write into " << out << '\n';
+      return 1;
+    }
   }
   return 0;
 }

@@ -4,8 +4,11 @@
 # from the lock file) and plays the page in headless Chromium with node's test runner: on a
 # desktop with the mouse and keyboard (page.test.mjs), its kept settings and F12
 # (settings.test.mjs), on a phone with taps only (phone.test.mjs), fingers on the colour bar
-# (touch.test.mjs), installed and offline (offline.test.mjs). Skips, saying so, only where
-# Chromium cannot be installed.
+# (touch.test.mjs), installed and offline (offline.test.mjs), two tabs and a new build
+# (tabs.test.mjs); then in all three engines players use, Chromium, Firefox ESR and
+# WebKitGTK side by side (engines.test.mjs: a first visit's
+# downloads, the canvas cleared, and in the other two the desktop's match, full screen, offline;
+# Firefox's taps). Skips, saying so, only where an engine cannot be installed.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -17,8 +20,13 @@ if ! ensure_packages chromium; then
 fi
 # npm comes with some builds of Node.js and is a package of its own in Debian.
 command -v npm >/dev/null || ensure_packages nodejs npm
+# The other two engines: Firefox (driven over WebDriver BiDi) and WebKitGTK's MiniBrowser with
+# its WebDriver, on an X server of its own. engines.test.mjs skips an engine that is missing.
+ensure_packages firefox-esr webkit2gtk-driver xvfb ||
+  echo "SKIP: Firefox ESR or WebKitGTK's driver cannot be installed on this machine; their checks skip"
 bash "$root/scripts/web.sh" build
 cd "$here"
 npm ci --no-audit --no-fund --silent
 # One file at a time: each plays in real time, and a busy machine would hold the others up.
-node --test --test-concurrency=1 page.test.mjs settings.test.mjs phone.test.mjs touch.test.mjs offline.test.mjs
+node --test --test-concurrency=1 page.test.mjs settings.test.mjs phone.test.mjs touch.test.mjs offline.test.mjs tabs.test.mjs \
+  engines.test.mjs
