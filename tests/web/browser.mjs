@@ -296,7 +296,8 @@ export async function moveTo(page, [x, y]) {
   await page.mouse.move(point.x, point.y, { steps: 4 });
 }
 
-// Points at a point in driver units and clicks, with time for the game to take the click.
+// Points at a point in driver units and clicks, then pauses as a player does before the next
+// step (a check waits for the picture of what it asserts; the pause is a player's pace).
 export async function clickAt(page, point) {
   await moveTo(page, point);
   await page.mouse.down();
@@ -314,7 +315,7 @@ export async function emulatePhone(page, { width, height }) {
   });
 }
 
-// Taps a point in driver units, as a finger does, with time for the game to take the click.
+// Taps a point in driver units, as a finger does, then pauses as a player does.
 export async function tapAt(page, [x, y]) {
   const point = pagePoint(await canvasPlace(page), x, y);
   await page.touchscreen.tap(point.x, point.y);

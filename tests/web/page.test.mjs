@@ -36,6 +36,12 @@ async function assertShows(result, name) {
               `first ${JSON.stringify(result.missed.slice(0, 3))}; the page is in ${shot}`);
 }
 
+// Waits until the canvas shows the native frame of a step of the match (the build's frames:
+// players, board, code1 .. code4, guess1 .. guess3): the next click is given only once the
+// game shows it took the one before, never after a time alone.
+const matchSteps = ['code1', 'code2', 'code3', 'code4', 'guess1', 'guess2', 'guess3'];
+const showsStep = async (name) => assertShows(await web.waitForFrame(page, web.nativeFrame(name), 15_000), name);
+
 before(async () => {
   if (!haveChromium) return;
   server = await web.serve();
@@ -122,10 +128,14 @@ test('the full-screen button and Alt+Enter: the game area fills the screen and c
 test('a two-player match played with the mouse to a win; Enter brings back the title', { skip: !haveChromium }, async () => {
   const soundsBefore = await page.evaluate(() => window.__audio.onsets.length);
   await clickAt(menu.PLAYERS);
+  await showsStep('players');
   await clickAt(menu.START);
-  await web.sleep(300);
-  for (const colour of [1, 2, 3, 4]) await clickAt(peg(colour));  // the first player's code
-  for (const colour of [1, 2, 3, 4]) await clickAt(peg(colour));  // the second player finds it
+  await showsStep('board');
+  // The first player's code, then the second player finds it.
+  for (const [step, colour] of [1, 2, 3, 4, 1, 2, 3, 4].entries()) {
+    await clickAt(peg(colour));
+    if (step < matchSteps.length) await showsStep(matchSteps[step]);
+  }
   // The spoken score, the code revealed, the win's sound, the message faded in.
   // The game hides its pointer for the end of a match: every point counts.
   await assertShows(await web.waitForFrame(page, web.nativeFrame('won'), 20_000, { pointer: false }), 'won');
@@ -150,8 +160,11 @@ test('after 2 s without sound the audio context rests, and the next sound wakes 
   await page.waitForFunction(() => window.__audio.context.state === 'suspended', { timeout: 15_000 });
   const soundsBefore = await page.evaluate(() => window.__audio.onsets.length);
   await clickAt(menu.START);
-  await web.sleep(300);
-  for (const colour of [1, 2, 3, 4]) await clickAt(peg(colour));  // the code
+  await showsStep('board');
+  for (const [step, colour] of [1, 2, 3, 4].entries()) {  // the code
+    await clickAt(peg(colour));
+    await showsStep(matchSteps[step]);
+  }
   for (const colour of [5, 6, 7, 8]) await clickAt(peg(colour));  // a guess with none of it
   // "Zero, wrong place, zero, right place", heard.
   await page.waitForFunction((n) => window.__audio.onsets.length >= n + 4 && window.__audio.context.state === 'running',

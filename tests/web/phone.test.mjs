@@ -181,11 +181,19 @@ for (const phone of [{ name: 'portrait', width: 390, height: 844 }, { name: 'lan
     });
 
     test('PLAYERS, then a two-player match to a win; the page\'s Enter key brings back the title', async () => {
+      // Each tap once the canvas shows the game took the one before (the build's frames of
+      // each step), never after a time alone.
+      const showsStep = async (name) => assertShows(await web.waitForFrame(page, web.nativeFrame(name), 15_000), name);
       await tapAt(menu.PLAYERS);
+      await showsStep('players');
       await tapAt(menu.START);
-      await web.sleep(300);
-      for (const colour of [1, 2, 3, 4]) await tapAt(web.pegPoint(colour));  // the first player's code
-      for (const colour of [1, 2, 3, 4]) await tapAt(web.pegPoint(colour));  // the second player finds it
+      await showsStep('board');
+      // The first player's code, then the second player finds it.
+      const steps = ['code1', 'code2', 'code3', 'code4', 'guess1', 'guess2', 'guess3'];
+      for (const [step, colour] of [1, 2, 3, 4, 1, 2, 3, 4].entries()) {
+        await tapAt(web.pegPoint(colour));
+        if (step < steps.length) await showsStep(steps[step]);
+      }
       await assertShows(await web.waitForFrame(page, web.nativeFrame('won'), 20_000, { pointer: false }), 'won');
       assert.ok(await web.waitUntilStill(page, 400, 10_000), 'the message fades in and stays');
       await page.evaluate(() => { window.__gestures.keys = []; });
