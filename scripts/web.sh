@@ -34,15 +34,20 @@ emscripten_version() {
 # (nothing of SDL's is hot in the page: the host draws and mixes). And a cursor is made only
 # from pixels already in the canvas's byte order (the game never makes one): SDL's conversion
 # there alone would bring every blitter and pixel converter SDL has into the module, some
-# 130 KB of the 350 KB it weighed gzip'd.
+# 130 KB of the 350 KB it weighed gzip'd. And a high-DPI window's surface has the canvas's
+# device pixels: SDL made it the CSS pixels' size, and the picture filled a part of the canvas.
 web_sdl_options=(-DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF
                  -DSDL_RENDER=OFF -DSDL_OFFSCREEN=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF)
 
-web_sdl_cursor_edit() {
-  python3 - src/video/emscripten/SDL_emscriptenmouse.c <<'PY'
+web_sdl_edits() {
+  python3 - src/video/emscripten/SDL_emscriptenmouse.c src/video/emscripten/SDL_emscriptenframebuffer.c \
+    src/video/SDL_video.c <<'PY'
 import sys
-path = sys.argv[1]
-text = open(path).read()
+def edit(path, old, new):
+    text = open(path).read()
+    if text.count(old) != 1:
+        sys.exit(f"web.sh: SDL's {path} is no longer as expected")
+    open(path, "w").write(text.replace(old, new))
 old = "    conv_surf = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);\n"
 new = ("    if (surface->format->format != SDL_PIXELFORMAT_ABGR8888) {\n"
        "        SDL_Unsupported();\n"
@@ -50,15 +55,20 @@ new = ("    if (surface->format->format != SDL_PIXELFORMAT_ABGR8888) {\n"
        "    }\n"
        "    conv_surf = surface;\n"
        "    ++surface->refcount;\n")
-if text.count(old) != 1:
-    sys.exit(f"web.sh: SDL's {path} no longer converts a cursor as expected")
-open(path, "w").write(text.replace(old, new))
+edit(sys.argv[1], old, new)
+edit(sys.argv[2], "    SDL_GetWindowSize(window, &w, &h);\n", "    SDL_GetWindowSizeInPixels(window, &w, &h);\n")
+edit(sys.argv[3], "    return SDL_CreateRGBSurfaceFrom(pixels, window->w, window->h, bpp, pitch, Rmask, Gmask, Bmask, Amask);\n",
+     "    {\n"
+     "        int w, h;\n"
+     "        SDL_GetWindowSizeInPixels(window, &w, &h);\n"
+     "        return SDL_CreateRGBSurfaceFrom(pixels, w, h, bpp, pitch, Rmask, Gmask, Bmask, Amask);\n"
+     "    }\n")
 PY
 }
 
 # Prints the folder SDL for the web is installed in, building it first when it is missing.
 ensure_sdl() {
-  debian_sdl "emscripten-$(emscripten_version)-page" web_sdl_cursor_edit MinSizeRel emcmake cmake "${web_sdl_options[@]}"
+  debian_sdl "emscripten-$(emscripten_version)-page-hidpi" web_sdl_edits MinSizeRel emcmake cmake "${web_sdl_options[@]}"
 }
 
 # Builds the page into build/web/: the data files, the icons and the title frame from the

@@ -308,9 +308,9 @@ export async function clickAt(page, point) {
 
 // A phone as Chromium emulates one: its screen in CSS pixels, twice as many device pixels,
 // the mobile viewport and a touch screen (the page's main pointer a finger).
-export async function emulatePhone(page, { width, height }) {
+export async function emulatePhone(page, { width, height, scale = 2 }) {
   await page.emulate({
-    viewport: { width, height, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: width > height },
+    viewport: { width, height, deviceScaleFactor: scale, isMobile: true, hasTouch: true, isLandscape: width > height },
     userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36',
   });
 }
@@ -332,4 +332,35 @@ export function uniformAt(frame, x, y) {
     }
   }
   return true;
+}
+
+// The share of the screen's own pixels (device pixels) inside `box` (CSS pixels) whose colour
+// is none of the frame's colours (each times `dim`, for a picture shown dimmed over black),
+// within 3 of each channel: the blends of two pixels that scaling makes. Read from a
+// screenshot, as the player sees it, the browser's own scaling included.
+export async function blendedShare(page, frame, box, dim = 1) {
+  const palette = new Set();
+  for (let i = 0; i < frame.length; i += 3) palette.add((frame[i] << 16) | (frame[i + 1] << 8) | frame[i + 2]);
+  const colours = [...palette].map((c) => [c >> 16, (c >> 8) & 255, c & 255].map((v) => Math.round(v * dim)));
+  const png = await page.screenshot({ clip: box, encoding: 'base64' });
+  return page.evaluate(async (png, colours) => {
+    const near = new Set();
+    for (const [r, g, b] of colours) {
+      for (let dr = -3; dr <= 3; ++dr) for (let dg = -3; dg <= 3; ++dg) for (let db = -3; db <= 3; ++db) {
+        near.add(((r + dr) << 16) | ((g + dg) << 8) | (b + db));
+      }
+    }
+    const image = new Image();
+    image.src = `data:image/png;base64,${png}`;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.naturalWidth, image.naturalHeight);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const { data } = context.getImageData(0, 0, canvas.width, canvas.height);
+    let blended = 0;
+    for (let k = 0; k < data.length; k += 4) {
+      if (!near.has((data[k] << 16) | (data[k + 1] << 8) | data[k + 2])) blended += 1;
+    }
+    return { blended: blended / (data.length / 4), width: canvas.width, height: canvas.height };
+  }, png, colours);
 }

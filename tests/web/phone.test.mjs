@@ -123,6 +123,41 @@ test('the page fits every phone from 360 CSS pixels wide, in portrait and in lan
   }
 });
 
+// Three device pixels a CSS pixel (many a phone's): the dimmed title before the start and the
+// game's own picture after it are as sharp as the screen allows, nothing smoothed by the
+// browser. The game's scaler (the desktop's) blends only the seams between two of the game's
+// pixels of different colours (some 6 % of the title at 3.66 device pixels a game pixel); the
+// browser's smoothing of a canvas of CSS pixels blended about a quarter of it.
+test('the picture is sharp at three device pixels a CSS pixel, before the start and after it', { skip: !haveChromium }, async (t) => {
+  const page = await browser.newPage();
+  try {
+    const phone = { width: 390, height: 844, scale: 3 };
+    await web.emulatePhone(page, phone);
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.hexavarion.state === 'ready' && document.getElementById('title').complete, { timeout: 30_000 });
+    const frame = web.nativeFrame('title');
+    const inside = (b) => ({ x: b.left + 2, y: b.top + 2, width: b.width - 4, height: b.height - 4 });
+    const cover = (await layout(page)).picture;
+    // The picture alone, without the words over it.
+    await page.$eval('#prompt', (words) => { words.style.visibility = 'hidden'; });
+    const before = await web.blendedShare(page, frame, inside(cover), 0.35);
+    await page.$eval('#prompt', (words) => { words.style.visibility = ''; });
+    await page.touchscreen.tap(cover.left + cover.width / 2, cover.top + cover.height / 2);
+    const shown = await web.waitForFrame(page, frame, 5000);
+    assert.ok(shown.matches, `the title: ${shown.missed.length} of ${shown.compared} points differ`);
+    const canvas = await web.canvasPlace(page);
+    // SDL takes the area's size in whole CSS pixels: up to a CSS pixel less.
+    assert.ok(Math.abs(canvas.width - canvas.rect.width * 3) <= 3 && Math.abs(canvas.height - canvas.rect.height * 3) <= 3,
+              `the canvas has the screen's pixels: ${JSON.stringify(canvas)}`);
+    const after = await web.blendedShare(page, frame, inside((await layout(page)).picture), 1);
+    t.diagnostic(`blended device pixels: the dimmed title ${(100 * before.blended).toFixed(2)} %, the game's ${(100 * after.blended).toFixed(2)} %`);
+    assert.ok(before.blended < 0.01, `the dimmed title: ${JSON.stringify(before)}`);
+    assert.ok(after.blended < 0.1, `the game's picture: ${JSON.stringify(after)}`);
+  } finally {
+    await page.close();
+  }
+});
+
 // A player's whole session, the same in each orientation: taps only, the page's keys for the
 // keyboard.
 for (const phone of [{ name: 'portrait', width: 390, height: 844 }, { name: 'landscape', width: 844, height: 390 }]) {
@@ -160,11 +195,12 @@ for (const phone of [{ name: 'portrait', width: 390, height: 844 }, { name: 'lan
       assert.equal(shape.prompt, 'tap to play');
       await page.touchscreen.tap(shape.picture.left + shape.picture.width / 2, shape.picture.top + shape.picture.height / 2);
       await assertShows(await web.waitForFrame(page, web.nativeFrame('title'), 5000), 'title');
-      // The canvas is the game area, and the game's picture fills it: the area is 4:3 or
-      // letterboxes it.
+      // The canvas is the game area, in the screen's own pixels, and the game's picture fills
+      // it: the area is 4:3 or letterboxes it.
       const canvas = await web.canvasPlace(page);
-      assert.ok(Math.abs(canvas.width - Math.round(canvas.rect.width)) <= 1 && Math.abs(canvas.height - Math.round(canvas.rect.height)) <= 1,
-                JSON.stringify(canvas));
+      const ratio = await page.evaluate(() => devicePixelRatio);
+      assert.ok(Math.abs(canvas.width - canvas.rect.width * ratio) <= ratio && Math.abs(canvas.height - canvas.rect.height * ratio) <= ratio,
+                JSON.stringify({ canvas, ratio }));
       // The audio context was resumed in the tap's own handler, and the music plays.
       await page.waitForFunction(() => window.__audio.sounding > 20, { timeout: 5000 });
       assert.equal(await page.evaluate(() => window.__audio.context.state), 'running');

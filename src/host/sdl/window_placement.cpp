@@ -67,7 +67,12 @@ std::unique_ptr<WindowPlacement> WindowPlacement::Open(const WindowSettings& set
               << " window does not fit the display's usable area of " << usable.w << "x" << usable.h
               << ": it opens as large as fits, 4:3\n";
   }
-  const uint32_t flags = uint32_t{SDL_WINDOW_RESIZABLE} | (settings.fullscreen ? uint32_t{SDL_WINDOW_FULLSCREEN_DESKTOP} : 0u);
+  uint32_t flags = uint32_t{SDL_WINDOW_RESIZABLE} | (settings.fullscreen ? uint32_t{SDL_WINDOW_FULLSCREEN_DESKTOP} : 0u);
+#ifdef __EMSCRIPTEN__
+  // A page's canvas has the screen's own pixels (three a CSS pixel on many a phone), so the
+  // picture is scaled sharp into them rather than smoothed up by the browser.
+  flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   const auto [x, y] = PlaceOnADisplay(settings.place, size.width);
   SDL_Window* window = SDL_CreateWindow("Hexavarion", x, y, size.width, size.height, flags);
   if (!window) {
