@@ -95,7 +95,7 @@ function assertFits(shape, phone) {
   assert.ok(shape.scrollWidth <= shape.width && shape.scrollHeight <= shape.height, `no scrolling: ${where}`);
   for (const part of [shape.header, ...shape.headerParts, shape.picture, ...shape.keys]) assert.ok(inside(part), `inside the screen: ${where}`);
   assert.ok(Math.abs(shape.picture.width * 3 - shape.picture.height * 4) <= 4, `the picture is 4:3: ${where}`);
-  assert.deepEqual(shape.keys.map((k) => [k.label, k.name]), [['Esc', 'Escape key'], ['Space', 'Space key'], ['Enter', 'Enter key']]);
+  assert.deepEqual(shape.keys.map((k) => [k.label, k.name]), [['Esc', 'Esc key'], ['Space', 'Space key'], ['Enter', 'Enter key']]);
   for (const key of shape.keys) assert.ok(key.width >= 44 && key.height >= 44, `a key of 44 CSS pixels at least: ${where}`);
   if (phone.width < phone.height) {
     const lineTop = shape.headerParts[0].top;

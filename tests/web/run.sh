@@ -5,7 +5,7 @@
 # desktop with the mouse and keyboard (page.test.mjs), its kept settings and F12
 # (settings.test.mjs), on a phone with taps only (phone.test.mjs), fingers on the colour bar
 # (touch.test.mjs), installed and offline (offline.test.mjs), two tabs and a new build
-# (tabs.test.mjs); then in all three engines players use, Chromium, Firefox ESR and
+# (tabs.test.mjs), axe-core's accessibility rules on a phone and the desktop (access.test.mjs); then in all three engines players use, Chromium, Firefox ESR and
 # WebKitGTK side by side (engines.test.mjs: a first visit's
 # downloads, the canvas cleared, and in the other two the desktop's match, full screen, offline;
 # Firefox's taps). Skips, saying so, only where an engine cannot be installed.
@@ -28,5 +28,5 @@ bash "$root/scripts/web.sh" build
 cd "$here"
 npm ci --no-audit --no-fund --silent
 # One file at a time: each plays in real time, and a busy machine would hold the others up.
-node --test --test-concurrency=1 page.test.mjs settings.test.mjs phone.test.mjs touch.test.mjs offline.test.mjs tabs.test.mjs \
+node --test --test-concurrency=1 page.test.mjs settings.test.mjs phone.test.mjs touch.test.mjs access.test.mjs offline.test.mjs tabs.test.mjs \
   engines.test.mjs
