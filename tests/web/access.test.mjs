@@ -74,6 +74,11 @@ test('a folded phone\'s 280 CSS pixels: the header shows the whole name', { skip
       text: element.innerText.trim(), whole: element.scrollWidth <= element.clientWidth,
     }));
     assert.deepEqual(name, { text: 'Hexavarion', whole: true });
+    // And the rest of the header beside it, inside the screen.
+    const parts = await page.$$eval('header .name, #help-link, header button', (elements) => elements
+      .filter((element) => element.getClientRects().length > 0)
+      .map((element) => ({ text: element.innerText, right: element.getBoundingClientRect().right })));
+    assert.ok(parts.length === 4 && parts.every((part) => part.right <= 280), JSON.stringify(parts));
   } finally {
     await page.close();
   }
