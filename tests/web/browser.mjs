@@ -188,7 +188,7 @@ export async function canvasPlace(page) {
 
 // The colours of the canvas at the given canvas pixels, read in the page (a whole canvas
 // carried over the wire each time would hold up the page, and the game with it).
-async function readPoints(page, points) {
+export async function readPoints(page, points) {
   return page.evaluate((points) => {
     const canvas = document.getElementById('canvas');
     const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);

@@ -42,14 +42,7 @@ async function colours(page, pixels) {
   const place = await web.canvasPlace(page);
   const v = web.viewport(place.width, place.height);
   const points = pixels.map(([x, y]) => [Math.floor(v.x + (x + 0.5) * v.w / 320), Math.floor(v.y + (y + 0.5) * v.h / 200)]);
-  return page.evaluate((points) => {
-    const canvas = document.getElementById('canvas');
-    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
-    return points.map(([x, y]) => {
-      const k = 4 * (y * canvas.width + x);
-      return [data[k], data[k + 1], data[k + 2]];
-    });
-  }, points);
+  return web.readPoints(page, points);
 }
 
 // The mean colour of the ball of a peg cell whose corner is (x, y).
