@@ -34,8 +34,10 @@ const fetched = new Map(programFiles.map((name) => [name, fetch(name).then((resp
   if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
   return response;
 })]));
-// A copy of each answer, for the worker's cache, taken before the program reads it.
-const forTheWorker = new Map(programFiles.map((name) => [name, fetched.get(name).then((response) => response.clone(), () => null)]));
+// A copy of each answer, for the worker's cache, taken before the program reads it; only on
+// a first visit (no worker serves the page yet): a copy nobody reads keeps its bytes held.
+const firstVisit = 'serviceWorker' in navigator && window.isSecureContext && !navigator.serviceWorker.controller;
+const forTheWorker = new Map(firstVisit ? programFiles.map((name) => [name, fetched.get(name).then((response) => response.clone(), () => null)]) : []);
 let programData = null;
 function loadProgram() {
   Promise.all([fetched.get('hexavarion.js'), fetched.get('hexavarion.data')]).then(async ([script, data]) => {
