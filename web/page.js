@@ -10,7 +10,6 @@
 const screenArea = document.getElementById('screen');
 const canvas = document.getElementById('canvas');
 const cover = document.getElementById('cover');
-const title = document.getElementById('title');
 const prompt = document.getElementById('prompt');
 const fullscreenButton = document.getElementById('fullscreen');
 
@@ -66,28 +65,10 @@ function instantiateModule(imports, receive) {
   return {};
 }
 
-// The largest 4:3 box in the middle of the area, as the game draws its picture.
-function fitTitle() {
-  const width = Math.max(screenArea.clientWidth, 1);
-  const height = Math.max(screenArea.clientHeight, 1);
-  let w = width;
-  let h = Math.floor(width * 3 / 4);
-  if (width * 3 > height * 4) {
-    h = height;
-    w = Math.floor(height * 4 / 3);
-  }
-  Object.assign(title.style, {
-    left: `${Math.floor((width - w) / 2)}px`, top: `${Math.floor((height - h) / 2)}px`,
-    width: `${w}px`, height: `${h}px`,
-  });
-}
-// The canvas and the title follow the area's size, whatever changed it (the window, the full
-// screen, a phone turned, the keys shown): SDL takes the canvas's new size from a resize of
-// the window, and the game redraws itself into it.
-new ResizeObserver(() => {
-  fitTitle();
-  window.dispatchEvent(new Event('resize'));
-}).observe(screenArea);
+// The canvas follows the area's size, whatever changed it (the window, the full screen, a phone
+// turned): SDL takes the canvas's new size from a resize of the window, and the game redraws
+// itself into it. (The dimmed title's box is the stylesheet's.)
+new ResizeObserver(() => window.dispatchEvent(new Event('resize'))).observe(screenArea);
 
 const play = () => (page.touch ? 'tap' : 'click');
 // The end of a game: its last words, if any, over the title, and a click plays again.
@@ -96,12 +77,14 @@ function showPrompt(words = '') {
   else if (page.state !== 'running' && !prompt.dataset.loading) prompt.textContent = `${play()} to play`;
 }
 
-// A touch screen: from the start where the main pointer is a finger (a phone, a tablet), from
-// the first touch where there is a mouse too. The page's keys are shown from then on.
+// A touch screen: from the start where the main pointer is a finger (a phone, a tablet: the
+// touch layout's stylesheet is in force from the first paint), from the first touch where
+// there is a mouse too. The page's keys are shown from then on, whatever pointer comes later.
+const touchLayout = document.getElementById('touch-layout');
 function useTouch() {
   if (page.touch) return;
   page.touch = true;
-  document.body.classList.add('touch');
+  touchLayout.media = 'all';
   showPrompt(page.output.trim());
 }
 // The first touch beside a mouse changes the layout once its click, if any, has gone where the
@@ -119,7 +102,7 @@ function touched() {
   window.addEventListener('click', change, true);
   timer = setTimeout(change, 600);
 }
-if (matchMedia('(pointer: coarse)').matches) useTouch();
+if (matchMedia(touchLayout.media).matches) useTouch();
 window.addEventListener('touchstart', touched, { capture: true, passive: true });
 
 // The page's sound is SDL's audio context, made when the program starts. Safari on iOS lets a
@@ -274,10 +257,9 @@ const marksButton = document.getElementById('colour-marks');
 function showMarks() {
   const on = kept.read('colour-marks');
   marksButton.setAttribute('aria-pressed', String(on));
-  // The title behind the prompt as the game will show it (set here only, so that a page with
-  // marks never starts on the plain one and cuts its load short), and the marks' pictures
-  // fetched ahead of the start.
-  title.src = on ? 'title-marks.png' : 'title.png';
+  // The title behind the prompt as the game will show it (the page's first paint has it, from
+  // the script in its head), and the marks' pictures fetched ahead of the start.
+  document.documentElement.classList.toggle('marks', on);
   if (on) loadMarks().catch(() => {});
 }
 marksButton.addEventListener('click', (event) => {
@@ -464,6 +446,5 @@ window.Module = {
   onAbort: (what) => end(`the game stopped: ${what}`),
 };
 showPrompt();
-fitTitle();
 loadProgram();
 })();

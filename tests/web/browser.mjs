@@ -315,6 +315,37 @@ export async function emulatePhone(page, { width, height, scale = 2 }) {
   });
 }
 
+// In the page, before its scripts: every layout shift, with what moved (each source's element
+// by its id, else its tag and its parent's id), and every largest paint (the element by its id
+// and the picture's address), as Chromium reports them to the page.
+export function watchPaints() {
+  window.__shifts = [];
+  window.__largest = [];
+  const named = (node) => {
+    const element = node?.nodeType === 1 ? node : node?.parentElement;
+    if (!element) return '?';
+    const parent = element.parentElement;
+    return element.id || `${element.tagName.toLowerCase()} in ${parent?.id ? `#${parent.id}` : parent?.tagName.toLowerCase()}`;
+  };
+  new PerformanceObserver((list) => {
+    for (const shift of list.getEntries()) {
+      window.__shifts.push({ value: shift.value, afterInput: shift.hadRecentInput, at: Math.round(shift.startTime),
+                             moved: shift.sources.map((source) => named(source.node)) });
+    }
+  }).observe({ type: 'layout-shift', buffered: true });
+  new PerformanceObserver((list) => {
+    for (const paint of list.getEntries()) {
+      window.__largest.push({ id: paint.element?.id ?? '', url: paint.url, size: paint.size, at: Math.round(paint.startTime) });
+    }
+  }).observe({ type: 'largest-contentful-paint', buffered: true });
+}
+
+// Waits until the dimmed title (the picture behind "click to play") is painted: the largest
+// paint the page reports.
+export async function waitForTitlePainted(page, timeout = 30_000) {
+  await page.waitForFunction(() => window.__largest.some((paint) => paint.id === 'title' && paint.url), { timeout });
+}
+
 // Taps a point in driver units, as a finger does, then pauses as a player does.
 export async function tapAt(page, [x, y]) {
   const point = pagePoint(await canvasPlace(page), x, y);

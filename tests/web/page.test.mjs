@@ -186,10 +186,10 @@ test('EXIT ends the program: the page says so and offers to play again', { skip:
 });
 
 test('a touch on a desktop that has a touch screen too brings out the page\'s keys, and the page says "tap"', { skip: !haveChromium }, async () => {
-  // A touch screen beside the mouse, the page left as it is (puppeteer's own switch would load
-  // it anew).
-  const session = await page.createCDPSession();
-  await session.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+  // A touch screen beside the mouse, as a laptop's: the main pointer stays the mouse (a touch
+  // emulation would make it a finger, which the page lays out for from its first paint), and a
+  // touch comes all the same.
+  assert.equal(await page.evaluate(() => matchMedia('(pointer: coarse)').matches), false, 'the main pointer is the mouse');
   assert.equal(await page.$eval('#keys', (keys) => keys.getClientRects().length), 0, 'no keys before the first touch');
   const tagline = await page.$eval('header .tagline', (element) => {
     const r = element.getBoundingClientRect();

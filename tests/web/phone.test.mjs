@@ -70,6 +70,7 @@ async function layout(page) {
       keys: [...document.querySelectorAll('#keys button')].filter(shown).map((element) => ({
         name: element.getAttribute('aria-label'), label: element.textContent, ...box(element),
       })),
+      hint: [...document.querySelectorAll('#turn-hint p')].filter(shown).map(box)[0] ?? null,
       prompt: document.getElementById('prompt').textContent,
       covered: getComputedStyle(document.getElementById('cover')).display !== 'none',
     };
@@ -88,7 +89,9 @@ async function layout(page) {
 // What every phone's page must be: nothing wider than the screen, everything inside it, the
 // header on one line (portrait) or in the column beside the picture (landscape), the picture
 // 4:3 across the whole width (portrait) or the whole height (landscape), and the three keys,
-// labelled, named and at least 44 CSS pixels a side, below it (portrait) or beside it.
+// labelled, named and at least 44 CSS pixels a side, beside it (landscape) or below it at the
+// bottom of the screen (portrait, where the thumbs are), larger there, and above the picture
+// the line that says it is larger turned sideways.
 function assertFits(shape, phone) {
   const where = `${phone.width} x ${phone.height}: ${JSON.stringify(shape)}`;
   const inside = (b) => b.left >= -0.5 && b.top >= -0.5 && b.right <= shape.width + 0.5 && b.bottom <= shape.height + 0.5;
@@ -97,29 +100,76 @@ function assertFits(shape, phone) {
   assert.ok(Math.abs(shape.picture.width * 3 - shape.picture.height * 4) <= 4, `the picture is 4:3: ${where}`);
   assert.deepEqual(shape.keys.map((k) => [k.label, k.name]), [['Esc', 'Esc key'], ['Space', 'Space key'], ['Enter', 'Enter key']]);
   for (const key of shape.keys) assert.ok(key.width >= 44 && key.height >= 44, `a key of 44 CSS pixels at least: ${where}`);
+  const parts = [...shape.headerParts, ...shape.keys];
+  const overlap = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+  assert.ok(parts.every((a, i) => parts.slice(i + 1).every((b) => !overlap(a, b))), `nothing over anything else: ${where}`);
   if (phone.width < phone.height) {
     const lineTop = shape.headerParts[0].top;
     assert.ok(shape.headerParts.every((p) => Math.abs(p.top + p.height / 2 - (lineTop + shape.headerParts[0].height / 2)) <= 2),
               `the header on one line: ${where}`);
     assert.ok(shape.picture.left <= 0.5 && shape.picture.width >= shape.width - 1, `the picture spans the width: ${where}`);
     assert.ok(shape.keys.every((k) => k.top >= shape.picture.bottom - 0.5), `the keys below the picture: ${where}`);
+    assert.ok(shape.keys.every((k) => k.bottom >= shape.height - 16 && k.height >= 60), `the keys large, at the bottom: ${where}`);
+    assert.ok(shape.hint && shape.hint.top >= shape.header.bottom && shape.hint.bottom <= shape.picture.top,
+              `the hint to turn it, above the picture: ${where}`);
   } else {
     assert.ok(shape.picture.top <= 0.5 && shape.picture.height >= shape.height - 1, `the picture as tall as the screen: ${where}`);
     assert.ok([shape.header, ...shape.keys].every((b) => b.left >= shape.picture.right - 0.5), `the header and keys beside it: ${where}`);
+    assert.equal(shape.hint, null, `no hint to turn it: ${where}`);
   }
 }
 
-test('the page fits every phone from 360 CSS pixels wide, in portrait and in landscape', { skip: !haveChromium }, async () => {
+test('the page fits every phone, a fold\'s 280 CSS pixels too, in portrait and in landscape; turned sideways the picture is larger, as the hint says', { skip: !haveChromium }, async () => {
   const page = await browser.newPage();
   try {
-    for (const phone of [{ width: 360, height: 640 }, { width: 390, height: 844 }, { width: 412, height: 915 },
-                         { width: 640, height: 360 }, { width: 844, height: 390 }, { width: 915, height: 412 }]) {
+    const pictures = new Map();
+    for (const phone of [{ width: 280, height: 653 }, { width: 360, height: 640 }, { width: 390, height: 844 }, { width: 412, height: 915 },
+                         { width: 653, height: 280 }, { width: 640, height: 360 }, { width: 844, height: 390 }, { width: 915, height: 412 }]) {
       await web.emulatePhone(page, phone);
       await page.goto(server.url);
-      assertFits(await layout(page), phone);
+      const shape = await layout(page);
+      assertFits(shape, phone);
+      pictures.set(`${phone.width}x${phone.height}`, shape.picture.width);
     }
+    for (const [portrait, landscape] of [['280x653', '653x280'], ['360x640', '640x360'], ['390x844', '844x390'], ['412x915', '915x412']]) {
+      assert.ok(pictures.get(landscape) >= 1.2 * pictures.get(portrait), `sideways a fifth larger at least: ${JSON.stringify([...pictures])}`);
+    }
+    // A tablet's 4:3 gains too little turned to say so.
+    await web.emulatePhone(page, { width: 820, height: 1180 });
+    await page.goto(server.url);
+    assert.equal((await layout(page)).hint, null, 'no hint on a tablet');
   } finally {
     await page.close();
+  }
+});
+
+// Nothing on the page moves once it is painted (the layout-shift entries Chromium reports, the
+// ones after an input counted too), from the load through the start to the title menu, on
+// phones both ways, the fold, a tablet and the desktop. The touch layout is the first paint's,
+// and the dimmed title stands in its box before its picture comes.
+test('nothing moves once painted: from the load through the start tap to the title menu', { skip: !haveChromium }, async (t) => {
+  for (const screen of [{ width: 390, height: 844 }, { width: 844, height: 390 }, { width: 280, height: 653 },
+                        { width: 820, height: 1180 }, { width: 1024, height: 768, desktop: true }]) {
+    const page = await browser.newPage();
+    try {
+      await page.evaluateOnNewDocument(web.watchPaints);
+      if (screen.desktop) await page.setViewport({ width: screen.width, height: screen.height });
+      else await web.emulatePhone(page, screen);
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.hexavarion.state === 'ready', { timeout: 30_000 });
+      await web.waitForTitlePainted(page);
+      const cover = (await layout(page)).picture;
+      const [x, y] = [cover.left + cover.width / 2, cover.top + cover.height / 2];
+      if (screen.desktop) await page.mouse.click(x, y);
+      else await page.touchscreen.tap(x, y);
+      const title = await web.waitForFrame(page, web.nativeFrame('title'), 5000);
+      assert.ok(title.matches, `the title menu: ${title.missed.length} of ${title.compared} points differ`);
+      const { shifts, largest } = await page.evaluate(() => ({ shifts: window.__shifts, largest: window.__largest }));
+      t.diagnostic(`${screen.width} x ${screen.height}: largest paint ${JSON.stringify(largest.at(-1))}, ${shifts.length} shifts`);
+      assert.deepEqual(shifts, [], `${screen.width} x ${screen.height}`);
+    } finally {
+      await page.close();
+    }
   }
 });
 
@@ -132,9 +182,11 @@ test('the picture is sharp at three device pixels a CSS pixel, before the start 
   const page = await browser.newPage();
   try {
     const phone = { width: 390, height: 844, scale: 3 };
+    await page.evaluateOnNewDocument(web.watchPaints);
     await web.emulatePhone(page, phone);
     await page.goto(server.url);
-    await page.waitForFunction(() => window.hexavarion.state === 'ready' && document.getElementById('title').complete, { timeout: 30_000 });
+    await page.waitForFunction(() => window.hexavarion.state === 'ready', { timeout: 30_000 });
+    await web.waitForTitlePainted(page);
     const frame = web.nativeFrame('title');
     const inside = (b) => ({ x: b.left + 2, y: b.top + 2, width: b.width - 4, height: b.height - 4 });
     const cover = (await layout(page)).picture;

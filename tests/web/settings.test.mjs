@@ -110,7 +110,7 @@ test('the colour marks: switched on at the page, kept for the next visit, and th
   const shown = await page.evaluate(() => ({
     pressed: document.getElementById('colour-marks').getAttribute('aria-pressed'),
     kept: localStorage.getItem('hexavarion.colour-marks'),
-    title: document.getElementById('title').src,
+    title: getComputedStyle(document.getElementById('title')).backgroundImage.replace(/^url\("?|"?\)$/g, ''),
   }));
   assert.deepEqual({ ...shown, title: path.basename(shown.title) }, { pressed: 'true', kept: 'yes', title: 'title-marks.png' });
   await clickTheArea();
