@@ -200,6 +200,7 @@ cover.addEventListener('click', start);
 // gone) never comes.
 cover.addEventListener('touchend', (event) => {
   event.preventDefault();
+  Module.startedByTouch = true;
   start();
 });
 

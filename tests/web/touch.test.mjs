@@ -89,6 +89,12 @@ test('taps in four gaps of the colour bar place four pegs; no arrow while a fing
       await page.tap('#cover');
       const title = web.nativeFrame('title');
       assert.ok((await web.waitForFrame(page, title, 5000)).matches, 'the title menu');
+      // The tap that started the game was the page's: no arrow either where the driver's reset
+      // put the pointer (the middle of the screen), the title there as the native frame has it.
+      const underArrow = [];
+      for (let dy = 0; dy < 14; ++dy) for (let dx = 0; dx < 10; ++dx) underArrow.push([160 + dx, 100 + dy]);
+      const titleAt = ([x, y]) => [...title.subarray(3 * (y * 320 + x), 3 * (y * 320 + x) + 3)];
+      assert.deepEqual(await colours(page, underArrow), underArrow.map(titleAt), 'no arrow on the title menu after the start tap');
       await web.tapAt(page, START);
       await waitFor('the title gone', 5000, async () => !(await web.waitForFrame(page, title, 0)).matches);
       assert.ok(await web.waitUntilStill(page, 400, 10_000), 'the board stands still, waiting for a pick');

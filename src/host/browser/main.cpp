@@ -17,6 +17,11 @@ namespace {
 EM_JS(void, TellPageTheEnd, (int status, const char* output), {
   if (Module['onGameEnd']) Module['onGameEnd'](status, UTF8ToString(output));
 });
+// Whether the page was started by a tap (a finger, where the game's arrow is not drawn until a
+// mouse moves).
+EM_JS(int, StartedByTouch, (), {
+  return Module['startedByTouch'] ? 1 : 0;
+});
 // clang-format on
 
 // The host while the program runs, for the benchmark's look at the sound path below.
@@ -44,6 +49,9 @@ int main(int argc, char** argv) {
   const Ending end = TellSession(Arguments(argc, argv), [](Session& session) {
     const std::unique_ptr<SdlHost> host = OpenGameHost(session);
     running_host = host.get();
+    // The tap that started the game reached the page, not the game: a finger plays from the
+    // start, and no arrow stands in the middle of the title menu until a mouse moves.
+    if (StartedByTouch()) host->Video().ShowPointer(false);
     // The data files are packed with the page and unpacked into /data before the start.
     session.Run(*host, {"/data"}, RunGame);
     running_host = nullptr;
