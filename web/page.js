@@ -28,8 +28,37 @@ window.hexavarion = page;
 // makes later, and downloads both twice on a first visit. The script runs once it and the
 // data are in (its data loader takes the data as it starts); on a first visit the service
 // worker is handed the same bytes (keepForOffline) rather than fetching them again.
+// They are asked for once the dimmed title is on the screen (its largest paint seen, where the
+// browser tells of one): on a slow network the title is not held up by 480 KB beside it, and
+// the program is ready as soon, since the title, asked for from the page's head, takes a
+// moment of the network.
 const programFiles = ['hexavarion.js', 'hexavarion.wasm', 'hexavarion.data'];
-const fetched = new Map(programFiles.map((name) => [name, fetch(name).then((response) => {
+let askForProgram;
+const programWanted = new Promise((resolve) => { askForProgram = resolve; });
+{
+  // Whatever comes of the title, the program is not held back long (a hidden tab paints
+  // nothing), nor past a click that wants it.
+  const timer = setTimeout(askForProgram, 3000);
+  const shown = () => {
+    clearTimeout(timer);
+    askForProgram();
+  };
+  const title = document.getElementById('title');
+  const picture = new Image();
+  picture.src = document.getElementById('title-picture').href;
+  if (PerformanceObserver.supportedEntryTypes?.includes('largest-contentful-paint')) {
+    const observer = new PerformanceObserver((list) => {
+      if (!list.getEntries().some((paint) => paint.element === title)) return;
+      observer.disconnect();
+      shown();
+    });
+    observer.observe({ type: 'largest-contentful-paint', buffered: true });
+    picture.decode().catch(shown);  // no picture: no paint to wait for
+  } else {
+    picture.decode().then(() => requestAnimationFrame(() => requestAnimationFrame(shown)), shown);
+  }
+}
+const fetched = new Map(programFiles.map((name) => [name, programWanted.then(() => fetch(name)).then((response) => {
   if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
   return response;
 })]));
@@ -166,6 +195,7 @@ function start() {
   }
   clicked = true;
   if (page.state !== 'ready') {
+    askForProgram();
     showLoading();
     return;
   }

@@ -144,6 +144,11 @@ test('a new build replaces the old files whole: a half-copied one is refused, a 
       if (response.status() === 200) files.set(name, digest(await response.buffer()));
     });
     const loadedAll = (wanted) => [...wanted].every(([name, hash]) => loaded.get(name) === hash);
+    // The answers' bytes are read after they came (the page may be ready before the last is
+    // read here): the load is waited for until each file of a build is in.
+    const waitForLoad = async (wanted, what) => {
+      for (const until = Date.now() + 30_000; !loadedAll(wanted); await web.sleep(100)) assert.ok(Date.now() < until, what);
+    };
     const cacheNames = () => page.evaluate(async () => (await caches.keys()).sort());
     const ready = () => page.waitForFunction(() => window.hexavarion?.state === 'ready', { timeout: 30_000 });
 
@@ -153,7 +158,7 @@ test('a new build replaces the old files whole: a half-copied one is refused, a 
     assert.equal(firstCaches.length, 1);
     await page.reload();
     await ready();
-    assert.ok(loadedAll(first), 'the first build, from its worker');
+    await waitForLoad(first, 'the first build, from its worker');
 
     deploy('hexavarion.js');
     deploy('service-worker.js');
@@ -168,14 +173,12 @@ test('a new build replaces the old files whole: a half-copied one is refused, a 
       return registration.waiting !== null || registration.active.scriptURL !== navigator.serviceWorker.controller.scriptURL;
     });
     assert.ok(!taken, 'the half-copied build is not taken');
-    assert.ok(loadedAll(first), 'the page is still the first build\'s, whole');
+    await waitForLoad(first, 'the page is still the first build\'s, whole');
     assert.deepEqual(await cacheNames(), firstCaches);
 
     deploy('page.js');
     await page.reload();
-    for (const until = Date.now() + 30_000; !loadedAll(second); await web.sleep(100)) {
-      assert.ok(Date.now() < until, 'the new build takes over and the page loads anew from it');
-    }
+    await waitForLoad(second, 'the new build takes over and the page loads anew from it');
     await ready();
     assert.ok(loadedAll(second), 'the page is the new build\'s, whole');
     const caches = await cacheNames();
