@@ -60,6 +60,7 @@ const short = (text, length = 110) => {
 
 // The audits that cost: below a full score in Accessibility, Best Practices and SEO; in
 // Performance, the diagnostics (opportunities among them) below a full score or with savings.
+// Each with its weight in its category's score: one of weight 0 is advice, and costs nothing.
 function failing(lhr) {
   const lines = [];
   for (const [id] of categories) {
@@ -72,7 +73,7 @@ function failing(lhr) {
       if (audit.score === null || (audit.score >= 1 && !(id === 'performance' && savings.length))) continue;
       const saved = savings.map(([metric, v]) => `${metric} -${metric === 'CLS' ? v.toFixed(3) : `${Math.round(v)} ms`}`).join(', ');
       const shown = audit.displayValue ? ` [${audit.displayValue}]` : '';
-      lines.push({ category: id, id: ref.id, text: `${ref.id}: ${audit.title}${shown}${saved ? ` (saves ${saved})` : ''} score ${audit.score}` });
+      lines.push({ category: id, id: ref.id, text: `${ref.id}: ${audit.title}${shown}${saved ? ` (saves ${saved})` : ''} score ${audit.score}, weight ${ref.weight}` });
     }
   }
   return lines;
@@ -111,15 +112,20 @@ function blamed(lhr) {
     lines.push(`  layout shift ${item.score.toFixed(3)}: ${item.node?.selector || '(no element)'}${causes.length ? `; causes: ${causes.join('; ')}` : ''}`);
   }
   for (const item of tableItems(lhr.audits['image-aspect-ratio'])) {
-    lines.push(`  aspect ratio: ${item.url?.split('/').pop()} shown ${item.displayedAspectRatio}, actual ${item.actualAspectRatio}`);
+    lines.push(`  aspect ratio: ${item.url?.split('/').pop()} shown ${short(item.displayedAspectRatio)}, actual ${short(item.actualAspectRatio)}`);
   }
   for (const item of tableItems(lhr.audits['errors-in-console'])) {
     lines.push(`  console error: ${item.source} ${short(item.description, 110)}`);
   }
-  const chains = lhr.audits['network-requests'];
-  const requests = tableItems(chains).filter((r) => r.url.startsWith('http'))
-    .map((r) => `${r.url.split('/').pop() || '/'} ${Math.round(r.networkRequestTime)}-${Math.round(r.networkEndTime)} ms${r.priority ? ` ${r.priority}` : ''}`);
-  if (requests.length) lines.push(`  requests (observed, start-end, priority): ${requests.join(', ')}`);
+  // Lighthouse's largest paint on a phone is simulated from the requests that ended before the
+  // paint was seen here (all but pictures of low priority): those are marked with a star.
+  const observed = lhr.audits.metrics?.details?.items?.[0] || {};
+  if (observed.observedLargestContentfulPaint !== undefined) {
+    lines.push(`  observed here: FCP ${Math.round(observed.observedFirstContentfulPaint)} ms, LCP ${Math.round(observed.observedLargestContentfulPaint)} ms`);
+  }
+  const requests = tableItems(lhr.audits['network-requests']).filter((r) => r.url.startsWith('http'))
+    .map((r) => `${r.networkEndTime <= observed.observedLargestContentfulPaint ? '*' : ''}${r.url.split('/').pop() || '/'} ${Math.round(r.networkRequestTime)}-${Math.round(r.networkEndTime)} ms${r.priority ? ` ${r.priority}` : ''}`);
+  if (requests.length) lines.push(`  requests (observed, start-end, priority; * ended before the LCP): ${requests.join(', ')}`);
   return lines;
 }
 
