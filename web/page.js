@@ -36,13 +36,17 @@ const programFiles = ['hexavarion.js', 'hexavarion.wasm', 'hexavarion.data'];
 let askForProgram;
 const programWanted = new Promise((resolve) => { askForProgram = resolve; });
 {
-  // Whatever comes of the title, the program is not held back long (a hidden tab paints
-  // nothing), nor past a click that wants it.
+  // Whatever comes of the title, the program is not held back long, nor where no paint will be
+  // told of: a tab loaded out of sight, or after the player's first press or key (the browser
+  // tells of no largest paint after one).
   const timer = setTimeout(askForProgram, 3000);
   const shown = () => {
     clearTimeout(timer);
     askForProgram();
   };
+  if (document.visibilityState !== 'visible') shown();
+  document.addEventListener('visibilitychange', shown, { once: true });
+  for (const type of ['pointerdown', 'keydown']) window.addEventListener(type, shown, { once: true, capture: true });
   const title = document.getElementById('title');
   const picture = new Image();
   picture.src = document.getElementById('title-picture').href;
