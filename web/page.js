@@ -135,7 +135,13 @@ function touched() {
   window.addEventListener('click', change, true);
   timer = setTimeout(change, 600);
 }
-if (matchMedia(touchLayout.media).matches) useTouch();
+// A main pointer that becomes a finger (a convertible folded into a tablet) brings the stylesheet
+// in by its media alone: the rest of the page follows it.
+const fingerFirst = matchMedia(touchLayout.media);
+if (fingerFirst.matches) useTouch();
+fingerFirst.addEventListener('change', () => {
+  if (fingerFirst.matches) useTouch();
+});
 window.addEventListener('touchstart', touched, { capture: true, passive: true });
 
 // The page's sound is SDL's audio context, made when the program starts. Safari on iOS lets a
