@@ -173,6 +173,27 @@ test('nothing moves once painted: from the load through the start tap to the tit
   }
 });
 
+// A convertible folded into a tablet: the main pointer becomes a finger during the visit, and
+// the whole page follows (the keys, the prompt), not only the stylesheet's media.
+test('a main pointer that becomes a finger during the visit lays the page out for touch', { skip: !haveChromium }, async () => {
+  const page = await browser.newPage();
+  try {
+    await page.setViewport({ width: 1024, height: 768 });
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.hexavarion.state === 'ready', { timeout: 30_000 });
+    assert.deepEqual(await page.evaluate(() => [window.hexavarion.touch, document.getElementById('prompt').textContent]), [false, 'click to play']);
+    const session = await page.createCDPSession();
+    await session.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+    await page.waitForFunction(() => window.hexavarion.touch, { timeout: 5000 });
+    assert.deepEqual(await page.evaluate(() => ({
+      prompt: document.getElementById('prompt').textContent,
+      keys: [...document.querySelectorAll('#keys button')].filter((key) => key.getClientRects().length > 0).length,
+    })), { prompt: 'tap to play', keys: 3 });
+  } finally {
+    await page.close();
+  }
+});
+
 // Three device pixels a CSS pixel (many a phone's): the dimmed title before the start and the
 // game's own picture after it are as sharp as the screen allows, nothing smoothed by the
 // browser. The game's scaler (the desktop's) blends only the seams between two of the game's
