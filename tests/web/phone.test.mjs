@@ -122,22 +122,27 @@ function assertFits(shape, phone) {
 test('the page fits every phone, a fold\'s 280 CSS pixels too, in portrait and in landscape; turned sideways the picture is larger, as the hint says', { skip: !haveChromium }, async () => {
   const page = await browser.newPage();
   try {
-    const pictures = new Map();
     for (const phone of [{ width: 280, height: 653 }, { width: 360, height: 640 }, { width: 390, height: 844 }, { width: 412, height: 915 },
                          { width: 653, height: 280 }, { width: 640, height: 360 }, { width: 844, height: 390 }, { width: 915, height: 412 }]) {
       await web.emulatePhone(page, phone);
       await page.goto(server.url);
       const shape = await layout(page);
       assertFits(shape, phone);
-      pictures.set(`${phone.width}x${phone.height}`, shape.picture.width);
     }
-    for (const [portrait, landscape] of [['280x653', '653x280'], ['360x640', '640x360'], ['390x844', '844x390'], ['412x915', '915x412']]) {
-      assert.ok(pictures.get(landscape) >= 1.2 * pictures.get(portrait), `sideways a fifth larger at least: ${JSON.stringify([...pictures])}`);
+    // The hint is there where it is true: turned sideways, the picture a fifth larger at least.
+    for (const [width, height] of [[280, 653], [360, 640], [390, 844], [412, 915], [768, 1024], [820, 1180], [1024, 1366]]) {
+      const sizes = [];
+      for (const phone of [{ width, height }, { width: height, height: width }]) {
+        await web.emulatePhone(page, phone);
+        await page.goto(server.url);
+        const shape = await layout(page);
+        sizes.push({ picture: shape.picture.width, hint: shape.hint !== null });
+      }
+      const [portrait, turned] = sizes;
+      assert.equal(turned.hint, false, `no hint turned: ${width} x ${height}`);
+      assert.equal(portrait.hint, turned.picture >= 1.2 * portrait.picture,
+                   `the hint where turned is a fifth larger: ${width} x ${height}: ${JSON.stringify(sizes)}`);
     }
-    // A tablet's 4:3 gains too little turned to say so.
-    await web.emulatePhone(page, { width: 820, height: 1180 });
-    await page.goto(server.url);
-    assert.equal((await layout(page)).hint, null, 'no hint on a tablet');
   } finally {
     await page.close();
   }
