@@ -223,7 +223,8 @@ export async function compareWithFrame(page, frame) {
       if (uniformAt(frame, x, y)) sources.push([x, y]);
     }
   }
-  const colours = await readPoints(page, sources.map(([x, y]) => [
+  const telling = frame.telling ?? [];
+  const colours = await readPoints(page, [...sources, ...telling.map(({ x, y }) => [x, y])].map(([x, y]) => [
     Math.floor(v.x + (x + 0.5) * v.w / 320), Math.floor(v.y + (y + 0.5) * v.h / 200)]));
   const missed = [];
   sources.forEach(([x, y], n) => {
@@ -232,7 +233,13 @@ export async function compareWithFrame(page, frame) {
     const off = Math.max(...[0, 1, 2].map((c) => Math.abs(got[c] - frame[i + c])));
     if (off > 2) missed.push({ x, y, want: [frame[i], frame[i + 1], frame[i + 2]], got });
   });
-  return { compared: sources.length, missed };
+  // The step not yet drawn: a telling pixel as near the step before as the step itself.
+  const distance = (a, b) => Math.max(...[0, 1, 2].map((c) => Math.abs(a[c] - b[c])));
+  const untold = telling.filter(({ was, is }, n) => {
+    const got = colours[sources.length + n];
+    return distance(got, is) >= distance(got, was);
+  }).map(({ x, y, is }) => ({ x, y, want: is }));
+  return { compared: sources.length, missed, untold };
 }
 
 // Whether the points a comparison missed all lie where the pointer may be: within one box of
@@ -251,7 +258,8 @@ export async function waitForFrame(page, frame, timeoutMs, { pointer = true } = 
   const until = Date.now() + timeoutMs;
   for (;;) {
     const result = await compareWithFrame(page, frame);
-    result.matches = result.compared > 500 && (pointer ? onlyThePointerMissed(result.missed) : result.missed.length === 0);
+    result.matches = result.compared > 500 && result.untold.length === 0 &&
+      (pointer ? onlyThePointerMissed(result.missed) : result.missed.length === 0);
     if (result.matches || Date.now() > until) return result;
     await sleep(100);
   }
@@ -273,7 +281,28 @@ export async function waitUntilStill(page, ms, timeoutMs) {
 
 // A frame of the native build: 320 x 200 pixels of red, green and blue.
 export function nativeFrame(name) {
-  return readFileSync(path.join(framesDir, `${name}.rgb`));
+  const frame = readFileSync(path.join(framesDir, `${name}.rgb`));
+  if (stepBefore[name]) frame.telling = tellingPoints(frame, readFileSync(path.join(framesDir, `${stepBefore[name]}.rgb`)));
+  return frame;
+}
+
+// The match's steps, each the step before and one more peg (or, at the win, the pins, the code
+// shown and the message). A peg's some hundred pixels are shaded: none of them is among the
+// uniform points the comparison's grid reads, so a step would match the picture of the step
+// before it. A step's frame carries the pixels that tell it from the one before (a channel off
+// by more than 24), and the picture shows the step only where each of them is nearer the
+// step's colour than the one before's.
+const stepBefore = {
+  code1: 'board', code2: 'code1', code3: 'code2', code4: 'code3', guess1: 'code4', guess2: 'guess1', guess3: 'guess2', won: 'guess3',
+};
+function tellingPoints(frame, before) {
+  const points = [];
+  for (let i = 0; i < frame.length; i += 3) {
+    const was = [before[i], before[i + 1], before[i + 2]];
+    const is = [frame[i], frame[i + 1], frame[i + 2]];
+    if (Math.max(...[0, 1, 2].map((c) => Math.abs(is[c] - was[c]))) > 24) points.push({ x: (i / 3) % 320, y: Math.floor(i / 960), was, is });
+  }
+  return points;
 }
 
 // The page position (CSS pixels) of a point in the mouse driver's units (x 0..639, y 0..199).

@@ -37,7 +37,7 @@ async function waitForStep(page, name, { pointer = true, timeoutMs = 15_000 } = 
   const shot = path.join(web.framesDir, `${page.engine}_${name}.png`);
   await page.screenshot(shot).catch(() => {});
   assert.fail(`${page.engine}: the canvas is not the native ${name} frame: ${result.missed.length} of ${result.compared} ` +
-              `points differ, first ${JSON.stringify(result.missed.slice(0, 3))}; the page is in ${shot}`);
+              `points differ, first ${JSON.stringify(result.missed.slice(0, 3))}, ${result.untold?.length ?? 0} of the step's own pixels not drawn; the page is in ${shot}`);
 }
 
 // Clicks (or taps) once at a point in driver units.

@@ -33,7 +33,7 @@ async function assertShows(result, name) {
   const shot = path.join(web.framesDir, `browser_${name}.png`);
   await page.screenshot({ path: shot });
   assert.fail(`the canvas is not the native ${name} frame: ${result.missed.length} of ${result.compared} points differ, ` +
-              `first ${JSON.stringify(result.missed.slice(0, 3))}; the page is in ${shot}`);
+              `first ${JSON.stringify(result.missed.slice(0, 3))}, ${result.untold?.length ?? 0} of the step's own pixels not drawn; the page is in ${shot}`);
 }
 
 // Waits until the canvas shows the native frame of a step of the match (the build's frames:
@@ -133,6 +133,8 @@ test('a two-player match played with the mouse to a win; Enter brings back the t
   await showsStep('board');
   // The first player's code, then the second player finds it.
   for (const [step, colour] of [1, 2, 3, 4, 1, 2, 3, 4].entries()) {
+    // Each step is told from the one before: before its click the picture is not yet it.
+    if (step < matchSteps.length) assert.ok(!(await web.waitForFrame(page, web.nativeFrame(matchSteps[step]), 0)).matches, `${matchSteps[step]} before its click`);
     await clickAt(peg(colour));
     if (step < matchSteps.length) await showsStep(matchSteps[step]);
   }

@@ -252,7 +252,7 @@ for (const phone of [{ name: 'portrait', width: 390, height: 844 }, { name: 'lan
       const shot = path.join(web.framesDir, `phone_${phone.name}_${name}.png`);
       await page.screenshot({ path: shot });
       assert.fail(`the canvas is not the native ${name} frame: ${result.missed.length} of ${result.compared} points differ, ` +
-                  `first ${JSON.stringify(result.missed.slice(0, 3))}; the page is in ${shot}`);
+                  `first ${JSON.stringify(result.missed.slice(0, 3))}, ${result.untold?.length ?? 0} of the step's own pixels not drawn; the page is in ${shot}`);
     }
 
     before(async () => {
