@@ -199,6 +199,14 @@ export async function readPoints(page, points) {
   }, points);
 }
 
+// The canvas's colours at game pixels (x 0..319, y 0..199), each read at the middle of the
+// pixel's place in the game's 4:3 box.
+export async function readGamePixels(page, pixels) {
+  const place = await canvasPlace(page);
+  const v = viewport(place.width, place.height);
+  return readPoints(page, pixels.map(([x, y]) => [Math.floor(v.x + (x + 0.5) * v.w / 320), Math.floor(v.y + (y + 0.5) * v.h / 200)]));
+}
+
 // A checksum of the canvas's pixels, to tell whether the picture changed.
 async function canvasChecksum(page) {
   return page.evaluate(() => {
@@ -214,8 +222,6 @@ async function canvasChecksum(page) {
 // neighbours all have its colour (there sharp scaling gives the colour itself). Gives the
 // points compared and those missed.
 export async function compareWithFrame(page, frame) {
-  const place = await canvasPlace(page);
-  const v = viewport(place.width, place.height);
   const at = (x, y) => 3 * (y * 320 + x);
   const sources = [];
   for (let y = 1; y < 199; y += 4) {
@@ -224,8 +230,7 @@ export async function compareWithFrame(page, frame) {
     }
   }
   const telling = frame.telling ?? [];
-  const colours = await readPoints(page, [...sources, ...telling.map(({ x, y }) => [x, y])].map(([x, y]) => [
-    Math.floor(v.x + (x + 0.5) * v.w / 320), Math.floor(v.y + (y + 0.5) * v.h / 200)]));
+  const colours = await readGamePixels(page, [...sources, ...telling.map(({ x, y }) => [x, y])]);
   const missed = [];
   sources.forEach(([x, y], n) => {
     const i = at(x, y);
@@ -265,6 +270,12 @@ export async function waitForFrame(page, frame, timeoutMs, { pointer = true } = 
   }
 }
 
+// What a comparison that did not match found, for a check's message.
+export function describeMiss(result) {
+  return `${result.missed.length} of ${result.compared} points differ, first ${JSON.stringify(result.missed.slice(0, 3))}, ` +
+         `${result.untold?.length ?? 0} of the step's own pixels not drawn`;
+}
+
 // Waits until the picture stops changing: two reads of the canvas `ms` apart the same (a
 // fade steps every 37.5 ms), or `timeoutMs` has passed; true when it stood still.
 export async function waitUntilStill(page, ms, timeoutMs) {
@@ -286,15 +297,16 @@ export function nativeFrame(name) {
   return frame;
 }
 
-// The match's steps, each the step before and one more peg (or, at the win, the pins, the code
-// shown and the message). A peg's some hundred pixels are shaded: none of them is among the
+// The match's steps the build has frames of (a two-player match: the board, the first player's
+// code peg by peg, the second player's guess peg by peg, the win), each the step before and
+// one more peg (or, at the win, the pins, the code shown and the message). A peg's some hundred pixels are shaded: none of them is among the
 // uniform points the comparison's grid reads, so a step would match the picture of the step
 // before it. A step's frame carries the pixels that tell it from the one before (a channel off
 // by more than 24), and the picture shows the step only where each of them is nearer the
 // step's colour than the one before's.
-const stepBefore = {
-  code1: 'board', code2: 'code1', code3: 'code2', code4: 'code3', guess1: 'code4', guess2: 'guess1', guess3: 'guess2', won: 'guess3',
-};
+export const matchSteps = ['code1', 'code2', 'code3', 'code4', 'guess1', 'guess2', 'guess3'];
+const stepOrder = ['board', ...matchSteps, 'won'];
+const stepBefore = Object.fromEntries(stepOrder.slice(1).map((name, n) => [name, stepOrder[n]]));
 function tellingPoints(frame, before) {
   const points = [];
   for (let i = 0; i < frame.length; i += 3) {

@@ -36,8 +36,7 @@ async function waitForStep(page, name, { pointer = true, timeoutMs = 15_000 } = 
   if (result.matches) return;
   const shot = path.join(web.framesDir, `${page.engine}_${name}.png`);
   await page.screenshot(shot).catch(() => {});
-  assert.fail(`${page.engine}: the canvas is not the native ${name} frame: ${result.missed.length} of ${result.compared} ` +
-              `points differ, first ${JSON.stringify(result.missed.slice(0, 3))}, ${result.untold?.length ?? 0} of the step's own pixels not drawn; the page is in ${shot}`);
+  assert.fail(`${page.engine}: the canvas is not the native ${name} frame: ${web.describeMiss(result)}; the page is in ${shot}`);
 }
 
 // Clicks (or taps) once at a point in driver units.
@@ -91,11 +90,10 @@ async function playTheMatch(page) {
   await waitForStep(page, 'players');
   await clickAt(page, menu.START);
   await waitForStep(page, 'board');
-  const steps = ['code1', 'code2', 'code3', 'code4', 'guess1', 'guess2', 'guess3'];
   for (let peg = 0; peg < 8; ++peg) {
     await clickAt(page, web.pegPoint((peg % 4) + 1));
     // The game hides its pointer for the end of a match: every point counts.
-    if (peg < 7) await waitForStep(page, steps[peg]);
+    if (peg < web.matchSteps.length) await waitForStep(page, web.matchSteps[peg]);
   }
   await waitForStep(page, 'won', { pointer: false, timeoutMs: 30_000 });
   assert.ok(await web.waitUntilStill(page, 400, 10_000), `${page.engine}: the message fades in and stays`);

@@ -32,14 +32,13 @@ async function assertShows(result, name) {
   if (result.matches) return;
   const shot = path.join(web.framesDir, `browser_${name}.png`);
   await page.screenshot({ path: shot });
-  assert.fail(`the canvas is not the native ${name} frame: ${result.missed.length} of ${result.compared} points differ, ` +
-              `first ${JSON.stringify(result.missed.slice(0, 3))}, ${result.untold?.length ?? 0} of the step's own pixels not drawn; the page is in ${shot}`);
+  assert.fail(`the canvas is not the native ${name} frame: ${web.describeMiss(result)}; the page is in ${shot}`);
 }
 
 // Waits until the canvas shows the native frame of a step of the match (the build's frames:
 // players, board, code1 .. code4, guess1 .. guess3): the next click is given only once the
 // game shows it took the one before, never after a time alone.
-const matchSteps = ['code1', 'code2', 'code3', 'code4', 'guess1', 'guess2', 'guess3'];
+const { matchSteps } = web;
 const showsStep = async (name) => assertShows(await web.waitForFrame(page, web.nativeFrame(name), 15_000), name);
 
 before(async () => {

@@ -251,8 +251,7 @@ for (const phone of [{ name: 'portrait', width: 390, height: 844 }, { name: 'lan
       if (result.matches) return;
       const shot = path.join(web.framesDir, `phone_${phone.name}_${name}.png`);
       await page.screenshot({ path: shot });
-      assert.fail(`the canvas is not the native ${name} frame: ${result.missed.length} of ${result.compared} points differ, ` +
-                  `first ${JSON.stringify(result.missed.slice(0, 3))}, ${result.untold?.length ?? 0} of the step's own pixels not drawn; the page is in ${shot}`);
+      assert.fail(`the canvas is not the native ${name} frame: ${web.describeMiss(result)}; the page is in ${shot}`);
     }
 
     before(async () => {
@@ -303,10 +302,9 @@ for (const phone of [{ name: 'portrait', width: 390, height: 844 }, { name: 'lan
       await tapAt(menu.START);
       await showsStep('board');
       // The first player's code, then the second player finds it.
-      const steps = ['code1', 'code2', 'code3', 'code4', 'guess1', 'guess2', 'guess3'];
       for (const [step, colour] of [1, 2, 3, 4, 1, 2, 3, 4].entries()) {
         await tapAt(web.pegPoint(colour));
-        if (step < steps.length) await showsStep(steps[step]);
+        if (step < web.matchSteps.length) await showsStep(web.matchSteps[step]);
       }
       await assertShows(await web.waitForFrame(page, web.nativeFrame('won'), 20_000, { pointer: false }), 'won');
       assert.ok(await web.waitUntilStill(page, 400, 10_000), 'the message fades in and stays');

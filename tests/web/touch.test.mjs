@@ -37,17 +37,9 @@ after(async () => {
   await server?.stop();
 });
 
-// The canvas's colours at game pixels (x, y), each at the middle of the pixel's place.
-async function colours(page, pixels) {
-  const place = await web.canvasPlace(page);
-  const v = web.viewport(place.width, place.height);
-  const points = pixels.map(([x, y]) => [Math.floor(v.x + (x + 0.5) * v.w / 320), Math.floor(v.y + (y + 0.5) * v.h / 200)]);
-  return web.readPoints(page, points);
-}
-
 // The mean colour of the ball of a peg cell whose corner is (x, y).
 async function tint(page, x, y) {
-  const got = await colours(page, ball.map(([dx, dy]) => [x + dx, y + dy]));
+  const got = await web.readGamePixels(page, ball.map(([dx, dy]) => [x + dx, y + dy]));
   return [0, 1, 2].map((c) => got.reduce((sum, colour) => sum + colour[c], 0) / got.length);
 }
 const distance = (a, b) => Math.max(...[0, 1, 2].map((c) => Math.abs(a[c] - b[c])));
@@ -64,7 +56,7 @@ async function pegIn(page, slot, bar) {
 
 const white = (colour) => colour.every((c) => c === 255);
 async function arrowAt(page, [x, y]) {
-  const [colour] = await colours(page, [[Math.floor(x / 2) + arrowBody[0], y + arrowBody[1]]]);
+  const [colour] = await web.readGamePixels(page, [[Math.floor(x / 2) + arrowBody[0], y + arrowBody[1]]]);
   return colour;
 }
 
@@ -94,7 +86,7 @@ test('taps in four gaps of the colour bar place four pegs; no arrow while a fing
       const underArrow = [];
       for (let dy = 0; dy < 14; ++dy) for (let dx = 0; dx < 10; ++dx) underArrow.push([160 + dx, 100 + dy]);
       const titleAt = ([x, y]) => [...title.subarray(3 * (y * 320 + x), 3 * (y * 320 + x) + 3)];
-      assert.deepEqual(await colours(page, underArrow), underArrow.map(titleAt), 'no arrow on the title menu after the start tap');
+      assert.deepEqual(await web.readGamePixels(page, underArrow), underArrow.map(titleAt), 'no arrow on the title menu after the start tap');
       await web.tapAt(page, START);
       await waitFor('the title gone', 5000, async () => !(await web.waitForFrame(page, title, 0)).matches);
       assert.ok(await web.waitUntilStill(page, 400, 10_000), 'the board stands still, waiting for a pick');
@@ -105,8 +97,8 @@ test('taps in four gaps of the colour bar place four pegs; no arrow while a fing
       // Where the last pick parks the pointer (one pixel right of peg 6, row 35) and where the
       // mouse will rest, as the board shows them with no arrow.
       const parked = [2 * (pegLeft(6) + bar.width - 1), 35];
-      const [boardAtPark] = await colours(page, [[parked[0] / 2 + arrowBody[0], parked[1] + arrowBody[1]]]);
-      const [boardAtRest] = await colours(page, [[mouseRest[0] / 2 + arrowBody[0], mouseRest[1] + arrowBody[1]]]);
+      const [boardAtPark] = await web.readGamePixels(page, [[parked[0] / 2 + arrowBody[0], parked[1] + arrowBody[1]]]);
+      const [boardAtRest] = await web.readGamePixels(page, [[mouseRest[0] / 2 + arrowBody[0], mouseRest[1] + arrowBody[1]]]);
       assert.ok(!white(boardAtPark) && !white(boardAtRest), 'the board is not white where the arrow is looked for');
 
       // Gaps: the 2nd column after a peg is nearer that peg, the 4th nearer the next one.
