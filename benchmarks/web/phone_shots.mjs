@@ -9,12 +9,14 @@
 // (npm ci in tests/web).
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 
 import * as web from '../../tests/web/browser.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const folder = path.resolve(process.argv[2] ?? path.join(root, 'build/phone-shots'));
+if (process.argv.length > 3 || process.argv[2]?.startsWith('-')) {
+  console.error('usage: node benchmarks/web/phone_shots.mjs [FOLDER]');
+  process.exit(2);
+}
+const folder = path.resolve(process.argv[2] ?? path.join(web.root, 'build/phone-shots'));
 mkdirSync(folder, { recursive: true });
 const screens = [['iphone-se', 375, 667], ['large-phone', 430, 932], ['fold', 280, 653], ['tablet', 820, 1180]];
 
